@@ -1,0 +1,40 @@
+#pragma once
+
+#include "AdbCommandResult.h"
+#include "AdbTool.h"
+#include "PhoneDevice.h"
+
+#include <QCoroTask>
+#include <QStringList>
+#include <chrono>
+#include <memory>
+
+// Runs adb commands for the assistant and raises AdbCommandError for every failure.
+// Keep the client alive (it is shared) until every task it returned has finished.
+class AdbClient {
+public:
+    static constexpr std::chrono::milliseconds defaultTimeout{8000};
+    static constexpr std::chrono::milliseconds versionTimeout{10000};
+    static constexpr std::chrono::milliseconds startServerTimeout{20000};
+
+    explicit AdbClient(std::shared_ptr<AdbTool> tool);
+
+    AdbTool& tool() { return *m_tool; }
+
+    // Strict run: exit code 0 or AdbCommandError.
+    QCoro::Task<AdbCommandResult> run(QStringList arguments,
+                                      std::chrono::milliseconds timeout = defaultTimeout);
+    // "-s", serial, "shell", command...
+    QCoro::Task<AdbCommandResult> shell(QString serial, QStringList command,
+                                        std::chrono::milliseconds timeout = defaultTimeout);
+    // Status query: any exit code is an answer unless the output names a lost transport.
+    QCoro::Task<AdbCommandResult> runQuery(QStringList arguments);
+    // Integrity check, "version", "start-server"; returns adb's trimmed version report.
+    QCoro::Task<QString> prepare();
+
+    QCoro::Task<QList<PhoneDevice>> listDevices();
+    QCoro::Task<PhoneDevice> readIdentity(PhoneDevice device);
+
+private:
+    std::shared_ptr<AdbTool> m_tool;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "AdbCommandResult.h"
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+#include <optional>
+
+// The one failure the adb layer raises. It carries no error code: only the controller
+// classifies it.
+class AdbCommandError : public std::exception {
+public:
+    AdbCommandError(QString message, std::optional<AdbCommandResult> result = std::nullopt,
+                    bool timedOut = false);
+
+    const QString& message() const { return m_message; }
+    const std::optional<AdbCommandResult>& result() const { return m_result; }
+    bool timedOut() const { return m_timedOut; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    std::optional<AdbCommandResult> m_result;
+    bool m_timedOut;
+    QByteArray m_what;
+};
+
+// Lost USB debugging authorisation, and a short break of the connection.
+bool indicatesUnauthorized(const AdbCommandError& error);
+bool indicatesTransientDisconnect(const AdbCommandError& error);

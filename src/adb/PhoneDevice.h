@@ -1,0 +1,25 @@
+#pragma once
+
+#include "AdbDeviceState.h"
+
+#include <QString>
+#include <optional>
+
+struct RomInfo {
+    QString name; // "ColorOS", "HyperOS" or "MIUI"
+    std::optional<qint64> majorVersion;
+
+    bool operator==(const RomInfo&) const = default;
+};
+
+// One phone as adb sees it; phones are told apart by serial alone.
+struct PhoneDevice {
+    QString serial;
+    AdbDeviceState state = AdbDeviceState::unsupported;
+    QString model;
+    QString manufacturer;
+    QString androidVersion;
+    std::optional<RomInfo> rom;
+
+    bool operator==(const PhoneDevice&) const = default;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "AppStatus.h"
+#include "AssistantVocabulary.h"
+#include "PhoneDevice.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class AdbTool;
+
+// The one object that knows where the assistant stands. Listeners connect to changed() and
+// then read the whole state again.
+class AssistantController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString stageName READ stageNameText NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(QString notice READ noticeText NOTIFY changed)
+    Q_PROPERTY(QStringList logLines READ logLines NOTIFY changed)
+    Q_PROPERTY(QString diagnosticsText READ diagnosticsText NOTIFY changed)
+
+public:
+    struct Timing {
+        std::chrono::milliseconds backgroundInterval{2000};
+        std::chrono::milliseconds retryDelay{800};
+    };
+
+    // Production: the bundle's adb, the built-in digest table, the fixed intervals.
+    explicit AssistantController(QObject* parent = nullptr);
+    // Tests: another adb tool and shorter intervals.
+    AssistantController(std::shared_ptr<AdbTool> tool, Timing timing, QObject* parent = nullptr);
+    ~AssistantController() override;
+
+    AssistantStage stage() const;
+    bool busy() const;
+    QList<PhoneDevice> devices() const;
+    std::optional<AppStatus> appStatus() const;
+    std::optional<AssistantFailure> failure() const;
+    std::optional<AssistantStage> stageBeforeFailure() const;
+    std::optional<QString> notice() const;
+    std::optional<QString> preferredSerial() const;
+    QStringList logLines() const;
+    QString diagnosticsText() const;
+    bool disposed() const;
+
+    // Hides the serials of the listed phones and home-folder user names, then trims.
+    QString redact(const QString& text) const;
+
+    QString stageNameText() const { return stageName(stage()); }
+    QString noticeText() const { return notice().value_or(QString()); }
+
+public slots:
+    void start();
+    void refresh(bool manual = true);
+    void chooseDevice(const PhoneDevice& device);
+    void chooseDeviceBySerial(const QString& serial);
+    void repair();
+    void revoke();
+    void dispose();
+
+signals:
+    void changed();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};

@@ -1,0 +1,14 @@
+#include "AppEntry.h"
+#include "MainAppWindow.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvan Auto 助手"));
+    MainAppWindow window;
+    runAssistantApp(window);
+    window.show();
+    return QGuiApplication::exec();
+}
