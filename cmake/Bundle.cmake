@@ -2,7 +2,12 @@
 #   <bundle>/Contents/MacOS/AssistantShell
 #   <bundle>/Contents/Frameworks/<App library>
 #   <bundle>/Contents/Resources/platform-tools/adb
-set(ZORVAN_BUNDLE_NAME "ZorvanAutoAssistant.app")
+if(APPLE)
+    # CMake's bundle support names the bundle after the executable.
+    set(ZORVAN_BUNDLE_NAME "AssistantShell.app")
+else()
+    set(ZORVAN_BUNDLE_NAME "ZorvanAutoAssistant.app")
+endif()
 set(ZORVAN_BUNDLE_DIR "${CMAKE_BINARY_DIR}/${ZORVAN_BUNDLE_NAME}")
 set(ZORVAN_BUNDLE_MACOS_DIR "${ZORVAN_BUNDLE_DIR}/Contents/MacOS")
 set(ZORVAN_BUNDLE_FRAMEWORKS_DIR "${ZORVAN_BUNDLE_DIR}/Contents/Frameworks")

@@ -1,4 +1,5 @@
 #include "AppEntry.h"
+#include "ApplicationDelegate.h"
 #include "MainAppWindow.h"
 
 #include <QGuiApplication>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvan Auto 助手"));
+    installApplicationDelegate(application);
     MainAppWindow window;
     runAssistantApp(window);
     window.show();
