@@ -1,3 +1,4 @@
+cmake_policy(SET CMP0007 NEW)
 # Build step: copies the adb files into the bundle and writes the digest table of exactly
 # the copied files. Run with -DTOOLS_DIR=... -DOUTPUT=... -DADB=... [-DADB_EXE= -DADBWINAPI= -DADBWINUSBAPI=]
 file(MAKE_DIRECTORY "${TOOLS_DIR}")

@@ -10,7 +10,8 @@
 #include <memory>
 
 // Runs adb commands for the assistant and raises AdbCommandError for every failure.
-// Keep the client alive (it is shared) until every task it returned has finished.
+// Its tasks hold the shared AdbTool, not the client, so they finish safely even when the
+// client goes first; the phone-layer functions that take an AdbClient& need it alive.
 class AdbClient {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{8000};

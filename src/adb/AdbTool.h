@@ -12,6 +12,8 @@
 #include <optional>
 
 // Holds the resolved adb path and proves the file against the digest table.
+// verifyIntegrity() and run() read the object only before their first suspension, so a
+// pending task stays valid even if the tool goes away meanwhile.
 class AdbTool {
 public:
     // Production: the bundle's adb and the digest table built into the program.
@@ -23,8 +25,12 @@ public:
     QString executable();
     // Throws AdbToolError (or the read error) when a file is missing or differs.
     QCoro::Task<> verifyIntegrity();
+    // Runs adb with the working directory set to adb's own folder (for an absolute path).
     QCoro::Task<AdbCommandResult> run(QStringList arguments,
                                       std::chrono::milliseconds timeout = std::chrono::seconds(8));
+
+    // Names checked next to the executable against the digest table.
+    static QStringList filesToCheck();
 
 private:
     AdbLocator m_locator;

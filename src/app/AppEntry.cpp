@@ -1,19 +1,30 @@
 #include "AppEntry.h"
 
+#include "AssistantAppState.h"
+#include "AssistantController.h"
+#include "TextStyles.h"
+
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QUrl>
 
-void runAssistantApp(QQuickView& window)
-{
+void runAssistantApp(QQuickView& window, AssistantController* controller) {
+    // Every text that sets no family of its own falls back along the Chinese font list after
+    // the platform's default font.
+    QGuiApplication::setFont(defaultTextFont(QGuiApplication::font()));
+
+    auto* state =
+        new AssistantAppState(controller ? controller : new AssistantController, &window);
     // Qt 6.4 does not look in the resource import path by default.
     window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     window.setResizeMode(QQuickView::SizeRootObjectToView);
-    window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/Assistant/ui/AssistantPage.qml")));
+    window.setInitialProperties(
+        {{QStringLiteral("appState"), QVariant::fromValue<QObject*>(state)}});
+    window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/Assistant/app/AssistantApp.qml")));
 }
 
-void quitApplication()
-{
+void quitApplication() {
     QCoreApplication::exit(0);
 }

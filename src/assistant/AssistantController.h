@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class AdbCommandError;
 class AdbTool;
 
 // The one object that knows where the assistant stands. Listeners connect to changed() and
@@ -49,6 +50,13 @@ public:
 
     // Hides the serials of the listed phones and home-folder user names, then trims.
     QString redact(const QString& text) const;
+    // Redacts and logs the error's text ("操作失败：…"), then classifies it; the start-up and
+    // repair flows pass their flags.
+    AssistantFailure describeFailure(const AdbCommandError& error, bool startup = false,
+                                     bool duringGrant = false);
+    // Operations started and not finished yet, counting those whose results disposal voided:
+    // they still run to the end of their adb command.
+    int pendingOperations() const;
 
     QString stageNameText() const { return stageName(stage()); }
     QString noticeText() const { return notice().value_or(QString()); }

@@ -1,5 +1,85 @@
 import QtQuick
+import Zorvan.Assistant
 
-Rectangle {
-    color: "#FCFCFC"
+// The assistant's one screen: the flow panel, the top bar and the stage card, rebuilt from the
+// controller on every change. The only place that binds the keyboard shortcuts and opens the
+// tutorial and diagnostics dialogs.
+Item {
+    id: page
+
+    // The AssistantController, or a stand-in with the same properties and slots.
+    property QtObject controller: null
+    // Ends the application ("完成并退出" and Return in the finished stages).
+    property var quitApplication: null
+
+    readonly property AssistantPageModel pageModel: model
+
+    function openTutorial() {
+        // The dialog starts on the inspected phone's brand and keeps its own choice while open.
+        tutorialDialog.startBrand = model.tutorialStartBrand;
+        tutorialDialog.open();
+    }
+
+    function openDiagnostics() {
+        diagnosticsDialog.open();
+    }
+
+    function quit() {
+        if (typeof quitApplication === "function")
+            quitApplication();
+    }
+
+    AssistantPageModel {
+        id: model
+
+        objectName: "pageModel"
+        controller: page.controller
+        onQuitRequested: page.quit()
+    }
+
+    // Window-wide, so they work without clicking into the window first. Each is bound only
+    // while its key has something to do; that is never the case while the controller is busy.
+    Shortcut {
+        objectName: "returnShortcut"
+        sequences: ["Return", "Enter"]
+        autoRepeat: true
+        enabled: model.returnKeyAction !== "none"
+        onActivated: model.pressReturn()
+    }
+
+    Shortcut {
+        objectName: "reloadShortcut"
+        // On macOS Qt reads ⌘ as Ctrl; Meta there is the Control key.
+        sequences: Qt.platform.os === "osx" ? ["Ctrl+R", "Meta+R"] : ["Ctrl+R"]
+        enabled: model.reloadKeyAction !== "none"
+        onActivated: model.pressReload()
+    }
+
+    AssistantLayout {
+        anchors.fill: parent
+        pageModel: model
+        openTutorial: () => page.openTutorial()
+        openDiagnostics: () => page.openDiagnostics()
+
+        StageView {
+            pageModel: model
+            controller: page.controller
+            openTutorial: () => page.openTutorial()
+            quitApplication: () => page.quit()
+        }
+    }
+
+    TutorialDialog {
+        id: tutorialDialog
+
+        objectName: "tutorialDialog"
+        redetect: () => model.refresh()
+    }
+
+    DiagnosticsDialog {
+        id: diagnosticsDialog
+
+        objectName: "diagnosticsDialog"
+        controller: page.controller
+    }
 }

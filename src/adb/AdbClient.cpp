@@ -1,0 +1,108 @@
+#include "AdbClient.h"
+
+#include "AdbCommandError.h"
+#include "DeviceListParser.h"
+#include "PhoneIdentity.h"
+
+#include <array>
+
+namespace {
+
+// The coroutines below hold the tool by shared_ptr and never touch the client after they
+// first suspend, so a pending run outlives a client that goes away.
+
+QString describe(const std::exception& error) {
+    return QString::fromUtf8(error.what());
+}
+
+QCoro::Task<AdbCommandResult> strictRun(std::shared_ptr<AdbTool> tool, QStringList arguments,
+                                        std::chrono::milliseconds timeout) {
+    AdbCommandResult result;
+    try {
+        result = co_await tool->run(std::move(arguments), timeout);
+    } catch (const std::exception& error) {
+        throw AdbCommandError(QStringLiteral("无法启动手机连接组件：") + describe(error));
+    }
+    if (result.timedOut)
+        throw AdbCommandError(QStringLiteral("等待手机响应超时"), result, true);
+    if (result.exitCode != 0) {
+        const QString output = result.combinedOutput();
+        throw AdbCommandError(output.isEmpty() ? QStringLiteral("手机连接组件执行失败") : output,
+                              result);
+    }
+    co_return result;
+}
+
+QCoro::Task<AdbCommandResult> statusQuery(std::shared_ptr<AdbTool> tool, QStringList arguments) {
+    AdbCommandResult result;
+    try {
+        result = co_await tool->run(std::move(arguments), AdbClient::defaultTimeout);
+    } catch (const std::exception& error) {
+        throw AdbCommandError(QStringLiteral("无法执行手机状态检查：") + describe(error));
+    }
+    if (result.timedOut)
+        throw AdbCommandError(QStringLiteral("等待手机响应超时"), result, true);
+    if (result.exitCode != 0) {
+        // A non-zero exit is an answer, unless adb says the phone itself went away.
+        static const std::array transportWords{
+            QLatin1String("device offline"), QLatin1String("device not found"),
+            QLatin1String("no devices/emulators found"), QLatin1String("connection closed")};
+        const QString output = result.combinedOutput();
+        const QString lowered = output.toLower();
+        for (const QLatin1String word : transportWords) {
+            if (lowered.contains(word))
+                throw AdbCommandError(output, result);
+        }
+    }
+    co_return result;
+}
+
+QStringList shellArguments(const QString& serial, const QStringList& command) {
+    return QStringList{QStringLiteral("-s"), serial, QStringLiteral("shell")} + command;
+}
+
+} // namespace
+
+AdbClient::AdbClient(std::shared_ptr<AdbTool> tool) : m_tool(std::move(tool)) {}
+
+QCoro::Task<AdbCommandResult> AdbClient::run(QStringList arguments,
+                                             std::chrono::milliseconds timeout) {
+    return strictRun(m_tool, std::move(arguments), timeout);
+}
+
+QCoro::Task<AdbCommandResult> AdbClient::shell(QString serial, QStringList command,
+                                               std::chrono::milliseconds timeout) {
+    return strictRun(m_tool, shellArguments(serial, command), timeout);
+}
+
+QCoro::Task<AdbCommandResult> AdbClient::runQuery(QStringList arguments) {
+    return statusQuery(m_tool, std::move(arguments));
+}
+
+QCoro::Task<QString> AdbClient::prepare() {
+    const std::shared_ptr<AdbTool> tool = m_tool;
+    try {
+        co_await tool->verifyIntegrity();
+    } catch (const std::exception& error) {
+        throw AdbCommandError(QStringLiteral("手机连接组件校验失败：") + describe(error));
+    }
+
+    const QStringList versionArguments{QStringLiteral("version")};
+    const AdbCommandResult version = co_await strictRun(tool, versionArguments, versionTimeout);
+    const QStringList startServerArguments{QStringLiteral("start-server")};
+    co_await strictRun(tool, startServerArguments, startServerTimeout);
+    co_return version.standardOutput.trimmed();
+}
+
+QCoro::Task<QList<PhoneDevice>> AdbClient::listDevices() {
+    const QStringList arguments{QStringLiteral("devices"), QStringLiteral("-l")};
+    const AdbCommandResult result = co_await strictRun(m_tool, arguments, defaultTimeout);
+    co_return parseDeviceList(result.standardOutput);
+}
+
+QCoro::Task<PhoneDevice> AdbClient::readIdentity(PhoneDevice device) {
+    const QStringList command{QStringLiteral("getprop")};
+    const AdbCommandResult result =
+        co_await strictRun(m_tool, shellArguments(device.serial, command), defaultTimeout);
+    co_return withIdentity(std::move(device), result.standardOutput);
+}

@@ -1,0 +1,5 @@
+#include "AdbCommandResult.h"
+
+QString AdbCommandResult::combinedOutput() const {
+    return (standardOutput + QLatin1Char('\n') + standardError).trimmed();
+}

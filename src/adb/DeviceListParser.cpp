@@ -1,0 +1,38 @@
+#include "DeviceListParser.h"
+
+AdbDeviceState deviceStateFromWord(const QString& word) {
+    if (word == QLatin1String("device"))
+        return AdbDeviceState::ready;
+    if (word == QLatin1String("unauthorized"))
+        return AdbDeviceState::unauthorized;
+    if (word == QLatin1String("offline"))
+        return AdbDeviceState::offline;
+    return AdbDeviceState::unsupported;
+}
+
+QList<PhoneDevice> parseDeviceList(const QString& output) {
+    static const QLatin1String modelPrefix("model:");
+    QList<PhoneDevice> devices;
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (const QString& rawLine : lines) {
+        // simplified() trims (a trailing carriage return included) and folds every run of
+        // white space into one space, so a single split gives the fields.
+        const QString line = rawLine.simplified();
+        if (line.isEmpty() || line.startsWith(QLatin1String("List of devices")))
+            continue;
+        const QStringList fields = line.split(QLatin1Char(' '));
+        if (fields.size() < 2)
+            continue;
+        PhoneDevice device;
+        device.serial = fields.at(0);
+        device.state = deviceStateFromWord(fields.at(1));
+        for (qsizetype i = 2; i < fields.size(); ++i) {
+            if (fields.at(i).startsWith(modelPrefix))
+                device.model = fields.at(i)
+                                   .mid(modelPrefix.size())
+                                   .replace(QLatin1Char('_'), QLatin1Char(' '));
+        }
+        devices.append(device);
+    }
+    return devices;
+}

@@ -1,0 +1,27 @@
+#include "AssistantAppState.h"
+
+#include "AppEntry.h"
+#include "AssistantController.h"
+
+AssistantAppState::AssistantAppState(AssistantController* controller, QObject* parent)
+    : QObject(parent), m_controller(controller)
+{
+    m_controller->setParent(this);
+    // Not awaited: the window shows the controller's stages from the first frame on.
+    m_controller->start();
+}
+
+AssistantAppState::~AssistantAppState()
+{
+    m_controller->dispose();
+}
+
+QObject* AssistantAppState::controllerObject() const
+{
+    return m_controller;
+}
+
+void AssistantAppState::quitApplication()
+{
+    ::quitApplication();
+}

@@ -1,0 +1,168 @@
+#include "PermissionCheck.h"
+
+#include "ZorvanPackage.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString& escapedPermission() {
+    static const QString escaped = QRegularExpression::escape(ZorvanPackage::permission);
+    return escaped;
+}
+
+// <permission>: granted=<true|false>[, userId=<n>]
+const QRegularExpression& permissionLine() {
+    static const QRegularExpression pattern(
+        escapedPermission() + QStringLiteral(": granted=(true|false)(?:, userId=(\\d+))?"));
+    return pattern;
+}
+
+PermissionStatus fromGrantedWord(QStringView word) {
+    return word == QLatin1String("true") ? PermissionStatus::granted : PermissionStatus::denied;
+}
+
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// Where a multi-line "^\s*" that ends at `at` can begin, with `from` counting as a line
+// start: the earliest line start inside the white space just before `at`, or -1.
+qsizetype lineStartBefore(const QString& text, qsizetype from, qsizetype at) {
+    qsizetype runStart = at;
+    while (runStart > from && text.at(runStart - 1).isSpace())
+        --runStart;
+    if (runStart == from)
+        return runStart;
+    for (qsizetype i = runStart; i < at; ++i) {
+        if (isLineBreak(text.at(i)))
+            return i + 1;
+    }
+    return -1;
+}
+
+struct Span {
+    qsizetype start;
+    qsizetype end;
+};
+
+// The first "^\s*User\s+<number>:" line at or after `from`. The header regex itself starts at
+// "User" and its white space is possessive; the leading white space is checked by walking
+// back, so that long runs of blank lines cost linear time instead of a retry per line.
+std::optional<Span> findUserHeader(const QString& text, qsizetype from,
+                                   const QRegularExpression& header) {
+    QRegularExpressionMatchIterator matches = header.globalMatch(text, from);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const qsizetype start = lineStartBefore(text, from, match.capturedStart());
+        if (start >= 0)
+            return Span{start, match.capturedEnd()};
+    }
+    return std::nullopt;
+}
+
+QStringList permissionQuery(const QString& tool, const QString& serial, qint64 userId) {
+    QStringList arguments{QStringLiteral("-s"), serial, QStringLiteral("shell")};
+    if (tool == QLatin1String("cmd"))
+        arguments << QStringLiteral("cmd") << QStringLiteral("package");
+    else
+        arguments << QStringLiteral("pm");
+    arguments << QStringLiteral("check-permission") << ZorvanPackage::permission
+              << ZorvanPackage::packageId << QString::number(userId);
+    return arguments;
+}
+
+} // namespace
+
+QStringList statusLines(const AdbCommandResult& result) {
+    QStringList lines;
+    const QStringList rawLines = result.combinedOutput().toLower().split(QLatin1Char('\n'));
+    for (const QString& line : rawLines) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    return lines;
+}
+
+std::optional<PermissionStatus> permissionFromQuery(const AdbCommandResult& result) {
+    if (result.exitCode != 0)
+        return std::nullopt;
+    const QStringList lines = statusLines(result);
+    if (lines.contains(QLatin1String("granted")))
+        return PermissionStatus::granted;
+    if (lines.contains(QLatin1String("denied")))
+        return PermissionStatus::denied;
+    return std::nullopt;
+}
+
+std::optional<QString> userSection(const QString& dumpsys, qint64 userId) {
+    const QRegularExpression ownHeader(QStringLiteral("User\\s++") + QString::number(userId) +
+                                           QLatin1Char(':'),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression anyHeader(QStringLiteral("User\\s++[0-9]++:"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    const std::optional<Span> own = findUserHeader(dumpsys, 0, ownHeader);
+    if (!own)
+        return std::nullopt;
+    const std::optional<Span> next = findUserHeader(dumpsys, own->end, anyHeader);
+    const qsizetype end = next ? next->start : dumpsys.size();
+    return dumpsys.mid(own->start, end - own->start);
+}
+
+PermissionStatus permissionFromDumpsys(const QString& dumpsys, qint64 userId) {
+    // A line that names the user.
+    QRegularExpressionMatchIterator lines = permissionLine().globalMatch(dumpsys);
+    while (lines.hasNext()) {
+        const QRegularExpressionMatch match = lines.next();
+        if (match.capturedStart(2) < 0)
+            continue;
+        bool ok = false;
+        const qint64 lineUser = match.capturedView(2).toLongLong(&ok);
+        if (ok && lineUser == userId)
+            return fromGrantedWord(match.capturedView(1));
+    }
+
+    // The first permission line inside the user's own block.
+    if (const std::optional<QString> section = userSection(dumpsys, userId)) {
+        static const QRegularExpression inSection(escapedPermission() +
+                                                  QStringLiteral(": granted=(true|false)"));
+        const QRegularExpressionMatch match = inSection.match(*section);
+        if (match.hasMatch())
+            return fromGrantedWord(match.capturedView(1));
+    }
+
+    // A line without a user counts for the system user only.
+    if (userId != 0)
+        return PermissionStatus::unknown;
+    lines = permissionLine().globalMatch(dumpsys);
+    while (lines.hasNext()) {
+        const QRegularExpressionMatch match = lines.next();
+        if (match.capturedStart(2) < 0)
+            return fromGrantedWord(match.capturedView(1));
+    }
+    return PermissionStatus::unknown;
+}
+
+QCoro::Task<PermissionStatus> checkPermission(AdbClient& client, QString serial, qint64 userId,
+                                              std::optional<QString> dumpsysOutput) {
+    const AdbCommandResult byCmd =
+        co_await client.runQuery(permissionQuery(QStringLiteral("cmd"), serial, userId));
+    if (const std::optional<PermissionStatus> answer = permissionFromQuery(byCmd))
+        co_return *answer;
+
+    const AdbCommandResult byPm =
+        co_await client.runQuery(permissionQuery(QStringLiteral("pm"), serial, userId));
+    if (const std::optional<PermissionStatus> answer = permissionFromQuery(byPm))
+        co_return *answer;
+
+    QString dumpsys;
+    if (dumpsysOutput) {
+        dumpsys = *dumpsysOutput;
+    } else {
+        const QStringList command{QStringLiteral("dumpsys"), QStringLiteral("package"),
+                                  ZorvanPackage::packageId};
+        dumpsys = (co_await client.shell(serial, command)).standardOutput;
+    }
+    co_return permissionFromDumpsys(dumpsys, userId);
+}

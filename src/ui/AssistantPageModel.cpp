@@ -1,0 +1,308 @@
+#include "AssistantPageModel.h"
+
+#include "AssistantController.h"
+#include "BrandTutorials.h"
+#include "DevicePill.h"
+#include "DialogSizes.h"
+#include "FailureAdvice.h"
+#include "FlowProgress.h"
+#include "PhoneLabels.h"
+#include "StageCards.h"
+#include "VersionRule.h"
+
+#include <QDebug>
+#include <QMetaObject>
+
+namespace {
+
+std::optional<PhoneDevice> inspectedPhone(const AssistantPageState& state) {
+    if (!state.appStatus)
+        return std::nullopt;
+    return state.appStatus->device;
+}
+
+QVariantList flowStepsFor(const FlowProgress& progress) {
+    QVariantList steps;
+    for (AssistantFlowStep step :
+         {AssistantFlowStep::connect, AssistantFlowStep::check, AssistantFlowStep::finish}) {
+        steps.append(QVariantMap{
+            {QStringLiteral("label"), flowStepLabel(step)},
+            {QStringLiteral("status"), statusName(progress.statusOf(step))},
+            {QStringLiteral("detail"), progress.detailOf(step)},
+            {QStringLiteral("current"), step == progress.currentStep},
+            {QStringLiteral("accessibleName"), flowStepAccessibleLabel(progress, step)},
+        });
+    }
+    return steps;
+}
+
+QVariantMap headerCard(const CardHeaderText& header) {
+    return {{QStringLiteral("title"), header.title}, {QStringLiteral("subtitle"), header.subtitle}};
+}
+
+QVariantMap attentionCard(const AttentionCardContent& content) {
+    return {
+        {QStringLiteral("icon"), int(content.icon)},
+        {QStringLiteral("tone"), toneName(content.tone)},
+        {QStringLiteral("title"), content.title},
+        {QStringLiteral("subtitle"), content.subtitle},
+        {QStringLiteral("steps"), content.steps},
+        {QStringLiteral("actionLabel"), content.actionLabel},
+        {QStringLiteral("actionHint"), content.actionHint},
+        {QStringLiteral("tutorialLabel"), content.tutorialLabel.value_or(QString())},
+        {QStringLiteral("autoDetect"), content.autoDetect},
+    };
+}
+
+QVariantMap chooserCard(const AssistantPageState& state) {
+    const QList<PhoneDevice> phones = readyPhones(state.devices);
+    QVariantList rows;
+    for (const PhoneDevice& phone : phones) {
+        rows.append(QVariantMap{
+            {QStringLiteral("serial"), phone.serial},
+            {QStringLiteral("name"), phoneDisplayName(phone)},
+            {QStringLiteral("maskedSerial"), maskedSerial(phone.serial)},
+        });
+    }
+    const bool identical = hasIndistinguishablePhones(phones);
+    QVariantMap card{{QStringLiteral("phones"), rows}, {QStringLiteral("identicalPhones"), identical}};
+    if (identical)
+        card.insert(QStringLiteral("attention"),
+                    attentionCard(attentionCardFor(AttentionSituation::indistinguishablePhones)));
+    return card;
+}
+
+// The rows that the app check, ready and success cards share.
+QVariantMap phoneCard(const AssistantPageState& state) {
+    const std::optional<PhoneDevice> phone = inspectedPhone(state);
+    const DeviceRowText row = deviceRowText(phone);
+    return {
+        {QStringLiteral("deviceName"), row.name},
+        {QStringLiteral("deviceSerial"), row.maskedSerial.value_or(QString())},
+        {QStringLiteral("systemSummary"), systemSummary(phone)},
+    };
+}
+
+void insertVersion(QVariantMap& card, const VersionRowText& version) {
+    card.insert(QStringLiteral("versionText"), version.text);
+    card.insert(QStringLiteral("versionMonospace"), version.monospace);
+}
+
+QVariantMap operationCard(const OperationProgressContent& content) {
+    QVariantList steps;
+    for (const ProgressStepText& step : content.steps)
+        steps.append(QVariantMap{{QStringLiteral("label"), step.label},
+                                 {QStringLiteral("status"), statusName(step.status)}});
+    return {{QStringLiteral("title"), content.title},
+            {QStringLiteral("subtitle"), content.subtitle},
+            {QStringLiteral("steps"), steps}};
+}
+
+QVariantMap failureCard(const AssistantPageState& state) {
+    const FailureCardContent content = failureCardFor(state.failure, state.appStatus);
+    return {
+        {QStringLiteral("title"), content.title},
+        {QStringLiteral("message"), content.message},
+        {QStringLiteral("checklist"), content.checklist},
+        {QStringLiteral("offersTutorial"), content.offersTutorial},
+        {QStringLiteral("retryAction"), shortcutActionName(content.retryAction)},
+    };
+}
+
+QVariantMap cardFor(const AssistantPageState& state) {
+    switch (cardKindFor(state.stage)) {
+    case CardKind::progress:
+        return headerCard(progressCardFor(state.stage).value_or(CardHeaderText{}));
+    case CardKind::noDevice:
+        return {{QStringLiteral("notice"), state.notice.value_or(QString())}};
+    case CardKind::attention:
+        if (const auto situation = attentionSituationFor(state.stage))
+            return attentionCard(attentionCardFor(*situation));
+        return {};
+    case CardKind::deviceChooser:
+        return chooserCard(state);
+    case CardKind::appMissing:
+        return phoneCard(state);
+    case CardKind::appUpdate: {
+        QVariantMap card = phoneCard(state);
+        insertVersion(card, updateVersionRow(state.appStatus));
+        card.insert(QStringLiteral("minimumVersion"), minimumVersionText);
+        return card;
+    }
+    case CardKind::ready: {
+        QVariantMap card = phoneCard(state);
+        insertVersion(card, readyVersionRow(state.appStatus));
+        return card;
+    }
+    case CardKind::success: {
+        const bool alreadyFixed = state.stage == AssistantStage::alreadyFixed;
+        QVariantMap card = phoneCard(state);
+        card.insert(headerCard(successHeaderFor(alreadyFixed)));
+        card.insert(QStringLiteral("alreadyFixed"), alreadyFixed);
+        return card;
+    }
+    case CardKind::operationProgress:
+        if (const auto content = operationProgressFor(state.stage))
+            return operationCard(*content);
+        return {};
+    case CardKind::failure:
+        return failureCard(state);
+    }
+    return {};
+}
+
+std::optional<AssistantErrorCode> failureCode(const AssistantPageState& state) {
+    if (!state.failure)
+        return std::nullopt;
+    return state.failure->code;
+}
+
+} // namespace
+
+AssistantPageState pageStateOf(const AssistantController& controller) {
+    return {controller.stage(),   controller.busy(),    controller.devices(),
+            controller.appStatus(), controller.failure(), controller.stageBeforeFailure(),
+            controller.notice()};
+}
+
+AssistantPageModel::AssistantPageModel(QObject* parent) : QObject(parent) {
+    rebuild();
+}
+
+void AssistantPageModel::setController(QObject* controller) {
+    if (controller == m_controller)
+        return;
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = controller;
+    if (m_controller) {
+        // The controller's own signal or a stand-in's: both are named changed().
+        if (auto* real = qobject_cast<AssistantController*>(m_controller))
+            connect(real, &AssistantController::changed, this, &AssistantPageModel::rebuild);
+        else
+            connect(m_controller, SIGNAL(changed()), this, SLOT(rebuild()));
+    }
+    emit controllerChanged();
+    rebuild();
+}
+
+void AssistantPageModel::rebuild() {
+    if (auto* real = qobject_cast<AssistantController*>(m_controller))
+        m_state = pageStateOf(*real);
+    else if (auto* source = qobject_cast<AssistantStateSource*>(m_controller))
+        m_state = source->pageState();
+    else
+        m_state = {};
+
+    const FlowProgress progress =
+        flowProgressFor(m_state.stage, m_state.stageBeforeFailure, m_state.appStatus);
+    m_flowSteps = flowStepsFor(progress);
+    m_currentStepLabel = flowStepLabel(progress.currentStep);
+
+    const DevicePillContent pill = devicePillFor(m_state.stage, m_state.appStatus);
+    m_pillIndicator = devicePillIndicatorName(pill.indicator);
+    m_pillText = pill.text;
+
+    m_cardKind = cardComponentName(cardKindFor(m_state.stage));
+    m_card = cardFor(m_state);
+    m_tutorialStartBrand = phoneBrandName(::tutorialStartBrand(m_state.appStatus));
+    emit changed();
+}
+
+QString AssistantPageModel::stageName() const {
+    return ::stageName(m_state.stage);
+}
+
+QString AssistantPageModel::returnKeyAction() const {
+    return shortcutActionName(::returnKeyAction(m_state.stage, m_state.busy));
+}
+
+QString AssistantPageModel::reloadKeyAction() const {
+    return shortcutActionName(::reloadKeyAction(m_state.stage, failureCode(m_state), m_state.busy));
+}
+
+qreal AssistantPageModel::stageMaxWidth() const {
+    return stageViewMaxWidth;
+}
+
+bool AssistantPageModel::isCompact(qreal width) const {
+    return isCompactWidth(width);
+}
+
+qreal AssistantPageModel::flowPanelWidth(bool compact) const {
+    return ::flowPanelWidth(compact);
+}
+
+QVariantMap AssistantPageModel::stagePadding(bool compact) const {
+    const QMarginsF padding = stageScrollPadding(compact);
+    return {{QStringLiteral("left"), padding.left()},
+            {QStringLiteral("top"), padding.top()},
+            {QStringLiteral("right"), padding.right()},
+            {QStringLiteral("bottom"), padding.bottom()}};
+}
+
+void AssistantPageModel::start() {
+    if (!m_state.busy)
+        invoke("start");
+}
+
+void AssistantPageModel::refresh() {
+    if (!m_state.busy)
+        invoke("refresh");
+}
+
+void AssistantPageModel::repair() {
+    if (!m_state.busy)
+        invoke("repair");
+}
+
+void AssistantPageModel::chooseDevice(const QString& serial) {
+    if (m_state.busy || !m_controller)
+        return;
+    if (!QMetaObject::invokeMethod(m_controller, "chooseDeviceBySerial", Q_ARG(QString, serial)))
+        qWarning() << "AssistantPageModel: the controller cannot choose a phone";
+}
+
+void AssistantPageModel::retry() {
+    perform(failureRetryAction(failureCode(m_state)));
+}
+
+void AssistantPageModel::pressReturn() {
+    perform(::returnKeyAction(m_state.stage, m_state.busy));
+}
+
+void AssistantPageModel::pressReload() {
+    perform(::reloadKeyAction(m_state.stage, failureCode(m_state), m_state.busy));
+}
+
+void AssistantPageModel::perform(ShortcutAction action) {
+    switch (action) {
+    case ShortcutAction::none:
+        return;
+    case ShortcutAction::repair:
+        repair();
+        return;
+    case ShortcutAction::quitApplication:
+        emit quitRequested();
+        return;
+    case ShortcutAction::refresh:
+        refresh();
+        return;
+    case ShortcutAction::start:
+        start();
+        return;
+    }
+}
+
+void AssistantPageModel::invoke(const char* slot) {
+    if (!m_controller)
+        return;
+    // Called by name so that a stand-in with the same slots works as well; refresh from the
+    // page is always a manual one.
+    const bool invoked =
+        qstrcmp(slot, "refresh") == 0
+            ? QMetaObject::invokeMethod(m_controller, slot, Q_ARG(bool, true))
+            : QMetaObject::invokeMethod(m_controller, slot);
+    if (!invoked)
+        qWarning() << "AssistantPageModel: the controller has no slot" << slot;
+}

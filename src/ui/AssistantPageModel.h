@@ -1,0 +1,130 @@
+#pragma once
+
+#include "AppStatus.h"
+#include "AssistantVocabulary.h"
+#include "PhoneDevice.h"
+#include "Shortcuts.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+class AssistantController;
+
+// Everything of the controller's observable state that the page shows.
+struct AssistantPageState {
+    AssistantStage stage = AssistantStage::initializing;
+    bool busy = false;
+    QList<PhoneDevice> devices;
+    std::optional<AppStatus> appStatus;
+    std::optional<AssistantFailure> failure;
+    std::optional<AssistantStage> stageBeforeFailure;
+    std::optional<QString> notice;
+
+    bool operator==(const AssistantPageState&) const = default;
+};
+
+AssistantPageState pageStateOf(const AssistantController& controller);
+
+// Stands in for the controller where the page is shown without one (previews and tests): an
+// object with the controller's signal changed(), its slots start, refresh(bool),
+// chooseDeviceBySerial(QString), repair and revoke, and this state.
+class AssistantStateSource {
+public:
+    virtual ~AssistantStateSource() = default;
+    virtual AssistantPageState pageState() const = 0;
+};
+#define AssistantStateSource_iid "Zorvan.Assistant.AssistantStateSource"
+Q_DECLARE_INTERFACE(AssistantStateSource, AssistantStateSource_iid)
+
+// The main page's view of the controller: what the flow panel, the top bar and the stage card
+// show, computed from the controller's state with the window's view rules, and the actions the
+// page may start. Rebuilt on every change notification of the controller, after which it
+// notifies once. Actions do nothing while the controller is busy.
+class AssistantPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(QString stageName READ stageName NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // One entry per flow step: label, status, detail ("" for none), current, accessibleName.
+    Q_PROPERTY(QVariantList flowSteps READ flowSteps NOTIFY changed)
+    Q_PROPERTY(QString currentStepLabel READ currentStepLabel NOTIFY changed)
+    // "connected", "waiting" or "idle".
+    Q_PROPERTY(QString pillIndicator READ pillIndicator NOTIFY changed)
+    Q_PROPERTY(QString pillText READ pillText NOTIFY changed)
+    // The stage card's component name ("ReadyCard") and what it shows.
+    Q_PROPERTY(QString cardKind READ cardKind NOTIFY changed)
+    Q_PROPERTY(QVariantMap card READ card NOTIFY changed)
+    // The brand the connection tutorial opens on ("xiaomi", "honor", ...).
+    Q_PROPERTY(QString tutorialStartBrand READ tutorialStartBrand NOTIFY changed)
+    // What Return and ⌘R / Ctrl+R do now ("none" while busy).
+    Q_PROPERTY(QString returnKeyAction READ returnKeyAction NOTIFY changed)
+    Q_PROPERTY(QString reloadKeyAction READ reloadKeyAction NOTIFY changed)
+    Q_PROPERTY(qreal stageMaxWidth READ stageMaxWidth CONSTANT)
+
+public:
+    explicit AssistantPageModel(QObject* parent = nullptr);
+
+    QObject* controller() const { return m_controller; }
+    void setController(QObject* controller);
+
+    const AssistantPageState& state() const { return m_state; }
+
+    QString stageName() const;
+    bool busy() const { return m_state.busy; }
+    QVariantList flowSteps() const { return m_flowSteps; }
+    QString currentStepLabel() const { return m_currentStepLabel; }
+    QString pillIndicator() const { return m_pillIndicator; }
+    QString pillText() const { return m_pillText; }
+    QString cardKind() const { return m_cardKind; }
+    QVariantMap card() const { return m_card; }
+    QString tutorialStartBrand() const { return m_tutorialStartBrand; }
+    QString returnKeyAction() const;
+    QString reloadKeyAction() const;
+    qreal stageMaxWidth() const;
+
+    // Layout rules that depend on the window's width.
+    Q_INVOKABLE bool isCompact(qreal width) const;
+    Q_INVOKABLE qreal flowPanelWidth(bool compact) const;
+    // {left, top, right, bottom}
+    Q_INVOKABLE QVariantMap stagePadding(bool compact) const;
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void repair();
+    Q_INVOKABLE void chooseDevice(const QString& serial);
+    // The failure card's retry: prepares the phone connection component again when that is
+    // what failed, else detects again.
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void pressReturn();
+    Q_INVOKABLE void pressReload();
+
+signals:
+    void changed();
+    void controllerChanged();
+    // Return in the finished stages; the page owns the way out.
+    void quitRequested();
+
+private slots:
+    void rebuild();
+
+private:
+    void perform(ShortcutAction action);
+    void invoke(const char* slot);
+
+    QPointer<QObject> m_controller;
+    AssistantPageState m_state;
+    QVariantList m_flowSteps;
+    QString m_currentStepLabel;
+    QString m_pillIndicator;
+    QString m_pillText;
+    QString m_cardKind;
+    QVariantMap m_card;
+    QString m_tutorialStartBrand;
+};

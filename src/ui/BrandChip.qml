@@ -1,0 +1,40 @@
+import QtQuick
+import Zorvan.Assistant
+
+// One brand entry of the tutorial's selector: filled while selected, muted while hovered.
+PressableSurface {
+    id: root
+
+    property string label
+    property bool selected: false
+
+    accessibilityLabel: label
+    implicitWidth: text.implicitWidth + 24
+    implicitHeight: 30
+    Accessible.selected: selected
+
+    Rectangle {
+        objectName: "background"
+        anchors.fill: parent
+        radius: 7
+        color: root.selected ? Theme.selectedFill : root.hovered ? Theme.mutedFill : "transparent"
+        border.width: root.focused ? 1.5 : 0
+        border.color: Theme.accent
+    }
+
+    ZorvanText {
+        id: text
+
+        objectName: "label"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.label
+        fontWeight: root.selected ? 500 : 400
+        color: root.selected || root.hovered ? Theme.primaryText : Theme.secondaryText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// The connection tutorial's rows for QML, read from brandTutorials(); QML keeps no copy of
+// the texts. Brands are named as in the code ("xiaomi", "honor").
+class BrandTutorialTable : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QVariantList brands READ brands CONSTANT)
+
+public:
+    explicit BrandTutorialTable(QObject* parent = nullptr);
+
+    // One {brand, label} per row, in the selector's order.
+    QVariantList brands() const;
+    // The row of a brand: brand, label, systems, developerSteps, usbSteps, note. An unknown
+    // name gets the first row, the same one the dialog starts on without a phone.
+    Q_INVOKABLE QVariantMap tutorial(const QString& brand) const;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "AppStatus.h"
+#include "PhoneBrand.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Where one brand group hides USB debugging.
+struct BrandTutorial {
+    PhoneBrand brand = PhoneBrand::other;
+    QString label;   // the selector's chip and the page title
+    QString systems; // the vendor systems, shown in a badge
+    QStringList developerSteps;
+    QStringList usbSteps;
+    QString note;
+
+    bool operator==(const BrandTutorial&) const = default;
+};
+
+// Seven groups, one per PhoneBrand, in the selector's order.
+const QList<BrandTutorial>& brandTutorials();
+
+// Every brand has a tutorial.
+const BrandTutorial& tutorialFor(PhoneBrand brand);
+
+// The brand of the inspected phone, or xiaomi before any phone was inspected.
+PhoneBrand tutorialStartBrand(const std::optional<AppStatus>& appStatus);

@@ -1,0 +1,14 @@
+#include "Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+Clipboard::Clipboard(QObject* parent) : QObject(parent) {}
+
+void Clipboard::setText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+QString Clipboard::text() const {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}

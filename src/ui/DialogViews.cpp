@@ -1,0 +1,26 @@
+#include "DialogViews.h"
+
+#include "DiagnosticsLogText.h"
+#include "DialogSizes.h"
+
+DialogViews::DialogViews(QObject* parent) : QObject(parent) {}
+
+QSizeF DialogViews::tutorialDialogSize(qreal windowWidth, qreal windowHeight) const {
+    return ::tutorialDialogSize(QSizeF(windowWidth, windowHeight));
+}
+
+bool DialogViews::tutorialPanelIsWide(qreal panelWidth) const {
+    return ::tutorialPanelIsWide(panelWidth);
+}
+
+qreal DialogViews::diagnosticsDialogWidth(qreal windowWidth) const {
+    return ::diagnosticsDialogWidth(windowWidth);
+}
+
+qreal DialogViews::diagnosticsLogMaxHeight(qreal windowHeight) const {
+    return ::diagnosticsLogMaxHeight(windowHeight);
+}
+
+QString DialogViews::diagnosticsLogViewText(const QString& diagnosticsText) const {
+    return ::diagnosticsLogViewText(diagnosticsText);
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Zorvan.Assistant
+
+// A value on one line, cut with an ellipsis.
+ZorvanText {
+    elide: Text.ElideRight
+    maximumLineCount: 1
+}

@@ -1,0 +1,33 @@
+import QtQuick
+import Zorvan.Assistant
+
+// The grant or the revoke is running: fixed steps and a warning, nothing to press.
+FullWidthColumn {
+    id: root
+
+    property string title
+    property string subtitle
+    // [{label, status}]
+    property var steps: []
+
+    spacing: 16
+
+    StageHeader {
+        busy: true
+        tone: "blue"
+        title: root.title
+        subtitle: root.subtitle
+        spaceBelow: 4
+    }
+
+    StepProgressList {
+        objectName: "steps"
+        steps: root.steps
+    }
+
+    NoticeBox {
+        tone: "amber"
+        icon: 0xF660
+        message: "完成前请不要拔掉数据线，也不要锁定手机"
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AppStatus.h"
+#include "PhoneDevice.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The name the window gives a phone: maker and model, or "Android 手机" when neither is known.
+QString phoneDisplayName(const PhoneDevice& device);
+
+// "••••" and the serial's last four characters; "••••" alone for four characters or fewer.
+QString maskedSerial(const QString& serial);
+
+// "Android 14 · HyperOS 2", "Android 14", "Android · ColorOS"; "Android" with no phone.
+QString systemSummary(const std::optional<PhoneDevice>& device);
+
+// "4.6.0-1300", or the name alone without a code; none when the name is absent or blank.
+std::optional<QString> versionLabel(const std::optional<AppStatus>& status);
+
+// The device row of the app cards: the phone's name, and its masked serial when a phone is
+// known (drawn in another style, so kept apart).
+struct DeviceRowText {
+    QString name;
+    std::optional<QString> maskedSerial;
+
+    bool operator==(const DeviceRowText&) const = default;
+};
+DeviceRowText deviceRowText(const std::optional<PhoneDevice>& device);
+
+// The phones the chooser offers: those adb lists as ready, in listing order.
+QList<PhoneDevice> readyPhones(const QList<PhoneDevice>& devices);
+
+// Two phones with the same display name cannot be told apart on screen, so the chooser refuses
+// to offer them.
+bool hasIndistinguishablePhones(const QList<PhoneDevice>& phones);

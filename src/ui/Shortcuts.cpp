@@ -1,0 +1,44 @@
+#include "Shortcuts.h"
+
+ShortcutAction returnKeyAction(AssistantStage stage, bool busy) {
+    // No shortcut acts while an operation runs: nothing is queued behind it.
+    if (busy)
+        return ShortcutAction::none;
+    switch (stage) {
+    case AssistantStage::ready:
+        return ShortcutAction::repair;
+    case AssistantStage::success:
+    case AssistantStage::alreadyFixed:
+        return ShortcutAction::quitApplication;
+    case AssistantStage::phoneConfirmationRequired:
+    case AssistantStage::appMissing:
+    case AssistantStage::appNeedsUpdate:
+        return ShortcutAction::refresh;
+    default:
+        return ShortcutAction::none;
+    }
+}
+
+ShortcutAction reloadKeyAction(AssistantStage stage, std::optional<AssistantErrorCode> failureCode,
+                               bool busy) {
+    if (busy)
+        return ShortcutAction::none;
+    switch (stage) {
+    case AssistantStage::initializing:
+    case AssistantStage::scanning:
+    case AssistantStage::checkingPhone:
+    case AssistantStage::fixing:
+    case AssistantStage::revoking:
+        return ShortcutAction::none;
+    case AssistantStage::failure:
+        return failureCode == AssistantErrorCode::adbUnavailable ? ShortcutAction::start
+                                                                 : ShortcutAction::refresh;
+    default:
+        return ShortcutAction::refresh;
+    }
+}
+
+QString shortcutActionName(ShortcutAction action) {
+    static const char* const names[] = {"none", "repair", "quitApplication", "refresh", "start"};
+    return QString::fromLatin1(names[static_cast<int>(action)]);
+}

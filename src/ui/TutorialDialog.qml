@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Zorvan.Assistant
+
+// The connection tutorial over the dimmed window. open() shows it on startBrand (a brand name
+// such as "xiaomi"); the brand chosen inside is forgotten when it closes. Its main button
+// closes it first and then calls redetect, the controller's manual refresh, which the
+// controller ignores while busy. The close button, Escape and a click on the barrier close it.
+T.Popup {
+    id: root
+
+    property string startBrand: "xiaomi"
+    property var redetect: null
+
+    readonly property size dialogSize: DialogViews.tutorialDialogSize(parent ? parent.width : 0,
+                                                                      parent ? parent.height : 0)
+
+    parent: T.Overlay.overlay
+    anchors.centerIn: parent
+    width: dialogSize.width
+    height: dialogSize.height
+    padding: 0
+    modal: true
+    focus: true
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+
+    T.Overlay.modal: Rectangle {
+        color: Theme.dialogBarrier
+    }
+
+    // A soft shadow: black at alpha 0x29, 12 below, blurred over 40.
+    background: Item {
+        Canvas {
+            id: shadow
+
+            readonly property real spread: 60
+
+            x: -spread
+            y: -spread
+            width: parent.width + 2 * spread
+            height: parent.height + 2 * spread
+            onWidthChanged: requestPaint()
+            onHeightChanged: requestPaint()
+            onPaint: {
+                const context = getContext("2d");
+                context.reset();
+                context.shadowColor = Qt.rgba(0, 0, 0, 0x29 / 255);
+                context.shadowBlur = 40;
+                context.shadowOffsetX = 0;
+                context.shadowOffsetY = 12;
+                context.fillStyle = "black";
+                context.beginPath();
+                context.roundedRect(spread, spread, width - 2 * spread, height - 2 * spread, 12, 12);
+                context.fill();
+            }
+        }
+    }
+
+    contentItem: DialogFrame {
+        footerHeight: footer.height
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            DialogHeader {
+                Layout.fillWidth: true
+                title: "连接教程"
+                subtitle: "选择手机品牌，按照步骤打开 USB 调试"
+                onClose: () => root.close()
+            }
+
+            // Made on every opening, so that each one starts on startBrand at the top.
+            Loader {
+                id: panelLoader
+
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                active: root.visible
+                sourceComponent: TutorialPanel {
+                    objectName: "tutorialPanel"
+                    startBrand: root.startBrand
+                }
+            }
+
+            DialogFooter {
+                id: footer
+
+                Layout.fillWidth: true
+                color: "transparent"
+                leading: ZorvanText {
+                    text: "完成设置后，请保持手机解锁并连接电脑"
+                    textStyle: "note"
+                    wrapMode: Text.Wrap
+                }
+
+                ZorvanButton {
+                    objectName: "redetectButton"
+                    variant: "primary"
+                    label: "设置好了，重新检测"
+                    onPressed: () => {
+                        root.close();
+                        if (typeof root.redetect === "function")
+                            root.redetect();
+                    }
+                }
+            }
+        }
+    }
+}

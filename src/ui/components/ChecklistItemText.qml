@@ -1,0 +1,25 @@
+import QtQuick
+import Zorvan.Assistant
+
+// A checklist entry: the title and, below it, the hint.
+Column {
+    id: root
+
+    property string title
+    property string hint
+
+    ZorvanText {
+        objectName: "title"
+        width: root.width
+        text: root.title
+        wrapMode: Text.Wrap
+    }
+
+    ZorvanText {
+        objectName: "hint"
+        width: root.width
+        text: root.hint
+        textStyle: "note"
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorvan.Assistant
+
+// One row of an InfoList: leading item, label column, value filling the rest, trailing item,
+// all centred vertically. The value is plain text unless valueItem is given.
+Item {
+    id: root
+
+    property Item leading: null
+    property string label: ""
+    property string value: ""
+    property color valueColor: Theme.primaryText
+    property Item valueItem: null
+    property Item trailing: null
+
+    // The label column widens once the row has room for it.
+    readonly property real labelWidth: width >= 420 ? 96 : 76
+    readonly property real horizontalPadding: 14
+    readonly property real verticalPadding: 9
+
+    implicitWidth: layout.implicitWidth + 2 * horizontalPadding
+    implicitHeight: Math.max(40, layout.implicitHeight + 2 * verticalPadding)
+
+    RowLayout {
+        id: layout
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: root.horizontalPadding
+        anchors.rightMargin: root.horizontalPadding
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+
+        Item {
+            objectName: "leadingSlot"
+            visible: root.leading !== null
+            implicitWidth: root.leading ? root.leading.implicitWidth : 0
+            implicitHeight: root.leading ? root.leading.implicitHeight : 0
+            children: root.leading ? [root.leading] : []
+        }
+
+        ZorvanText {
+            objectName: "label"
+            visible: root.label !== ""
+            Layout.preferredWidth: root.labelWidth
+            Layout.minimumWidth: root.labelWidth
+            Layout.maximumWidth: root.labelWidth
+            text: root.label
+            textStyle: "secondary"
+            wrapMode: Text.Wrap
+        }
+
+        Item {
+            id: valueSlot
+
+            objectName: "valueSlot"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            implicitWidth: root.valueItem ? root.valueItem.implicitWidth : valueText.implicitWidth
+            implicitHeight: root.valueItem ? root.valueItem.height : valueText.height
+            children: root.valueItem ? [root.valueItem] : [valueText]
+
+            Binding {
+                target: root.valueItem
+                property: "width"
+                value: valueSlot.width
+                when: root.valueItem !== null
+            }
+        }
+
+        Item {
+            objectName: "trailingSlot"
+            visible: root.trailing !== null
+            implicitWidth: root.trailing ? root.trailing.implicitWidth : 0
+            implicitHeight: root.trailing ? root.trailing.implicitHeight : 0
+            children: root.trailing ? [root.trailing] : []
+        }
+    }
+
+    ZorvanText {
+        id: valueText
+
+        objectName: "value"
+        width: valueSlot.width
+        text: root.value
+        color: root.valueColor
+        wrapMode: Text.Wrap
+    }
+}

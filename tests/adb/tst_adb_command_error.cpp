@@ -1,0 +1,109 @@
+#include "AdbCommandError.h"
+
+#include <QtTest>
+
+class TestAdbCommandError : public QObject {
+    Q_OBJECT
+
+private slots:
+    void combinedOutput_data();
+    void combinedOutput();
+    void textTests_data();
+    void textTests();
+    void whatIsTheMessage();
+};
+
+void TestAdbCommandError::combinedOutput_data() {
+    QTest::addColumn<QString>("standardOutput");
+    QTest::addColumn<QString>("standardError");
+    QTest::addColumn<QString>("combined");
+
+    QTest::newRow("both") << QStringLiteral("out") << QStringLiteral("err")
+                          << QStringLiteral("out\nerr");
+    QTest::newRow("stderr only") << QString() << QStringLiteral("  err \n")
+                                 << QStringLiteral("err");
+    QTest::newRow("stdout only") << QStringLiteral("\tout\r\n") << QString()
+                                 << QStringLiteral("out");
+    QTest::newRow("inner lines kept")
+        << QStringLiteral("a\n\n") << QStringLiteral("\nb") << QStringLiteral("a\n\n\n\nb");
+    QTest::newRow("nothing") << QString() << QString() << QString();
+}
+
+void TestAdbCommandError::combinedOutput() {
+    QFETCH(QString, standardOutput);
+    QFETCH(QString, standardError);
+    const AdbCommandResult result{1, standardOutput, standardError, false};
+    QTEST(result.combinedOutput(), "combined");
+}
+
+void TestAdbCommandError::textTests_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("hasResult");
+    QTest::addColumn<QString>("standardError");
+    QTest::addColumn<bool>("unauthorized");
+    QTest::addColumn<bool>("transient");
+
+    const QString adbUnauthorized = QStringLiteral(
+        "error: device unauthorized.\nThis adb server's $ADB_VENDOR_KEYS is not set");
+
+    QTest::newRow("unauthorized in message")
+        << adbUnauthorized << false << QString() << true << false;
+    QTest::newRow("unauthorized in capitals")
+        << QStringLiteral("ERROR: DEVICE UNAUTHORIZED") << false << QString() << true << false;
+    QTest::newRow("unauthorized device")
+        << QStringLiteral("adb: Unauthorized Device abc") << false << QString() << true << false;
+    QTest::newRow("unauthorized only in the result")
+        << QStringLiteral("手机连接组件执行失败") << true << adbUnauthorized << true << false;
+    QTest::newRow("result text ignored without result")
+        << QStringLiteral("failed") << false << adbUnauthorized << false << false;
+    QTest::newRow("unauthorized alone")
+        << QStringLiteral("unauthorized") << false << QString() << false << false;
+
+    QTest::newRow("device offline")
+        << QStringLiteral("error: device offline") << false << QString() << false << true;
+    QTest::newRow("device not found")
+        << QStringLiteral("error: Device Not Found") << false << QString() << false << true;
+    QTest::newRow("named serial not found") << QStringLiteral("adb: device 'R58M12ABCDE' not found")
+                                            << false << QString() << false << true;
+    QTest::newRow("named serial not found in result")
+        << QStringLiteral("x") << true << QStringLiteral("error: device 'R58M12ABCDE' not found")
+        << false << true;
+    QTest::newRow("device quote alone")
+        << QStringLiteral("device 'R58M12ABCDE' busy") << false << QString() << false << false;
+    QTest::newRow("not found quote alone")
+        << QStringLiteral("package 'x' not found") << false << QString() << false << false;
+    QTest::newRow("no devices/emulators") << QStringLiteral("error: no devices/emulators found")
+                                          << false << QString() << false << true;
+    QTest::newRow("connection closed")
+        << QStringLiteral("Connection Closed") << false << QString() << false << true;
+    QTest::newRow("transport error") << QStringLiteral("adb: TRANSPORT ERROR: broken pipe") << false
+                                     << QString() << false << true;
+    QTest::newRow("offline and unauthorized")
+        << QStringLiteral("device offline") << true << QStringLiteral("device unauthorized") << true
+        << true;
+    QTest::newRow("ordinary failure")
+        << QStringLiteral("Failure [not installed for 0]") << false << QString() << false << false;
+    QTest::newRow("empty") << QString() << false << QString() << false << false;
+}
+
+void TestAdbCommandError::textTests() {
+    QFETCH(QString, message);
+    QFETCH(bool, hasResult);
+    QFETCH(QString, standardError);
+    std::optional<AdbCommandResult> result;
+    if (hasResult)
+        result = AdbCommandResult{1, QString(), standardError, false};
+    const AdbCommandError error(message, result);
+    QTEST(indicatesUnauthorized(error), "unauthorized");
+    QTEST(indicatesTransientDisconnect(error), "transient");
+}
+
+void TestAdbCommandError::whatIsTheMessage() {
+    const AdbCommandError error(QStringLiteral("等待手机响应超时"), std::nullopt, true);
+    QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("等待手机响应超时"));
+    QVERIFY(error.timedOut());
+    QVERIFY(!error.result());
+}
+
+QTEST_GUILESS_MAIN(TestAdbCommandError)
+#include "tst_adb_command_error.moc"

@@ -1,0 +1,217 @@
+#include "AdbProcessRunner.h"
+#include "AdbTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A shell script in its own folder, run directly through the runner.
+class Script {
+public:
+    explicit Script(const QByteArray& body) {
+        QFile file(path());
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("#!/bin/sh\n" + body + "\n");
+            file.close();
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner);
+        }
+    }
+    QString path() const { return m_dir.path() + QStringLiteral("/adb"); }
+    QString file(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    QString directory() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TaskOutcome<AdbCommandResult> runScript(const Script& script, std::chrono::milliseconds timeout,
+                                        QStringList arguments = {},
+                                        std::optional<QString> workingDirectory = std::nullopt) {
+    return awaitOutcome(AdbProcessRunner::run(script.path(), std::move(arguments), timeout,
+                                              std::move(workingDirectory)));
+}
+
+qint64 readPid(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+}
+
+bool processExists(qint64 pid) {
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+} // namespace
+
+class TestAdbProcessRunner : public QObject {
+    Q_OBJECT
+
+private slots:
+    void finishedRun_data();
+    void finishedRun();
+    void argumentsReachTheProcessUnchanged();
+    void environmentAndWorkingDirectory();
+    void outputIsReadWhileTheProcessRuns();
+    void timeOut_data();
+    void timeOut();
+    void grandchildHoldingAPipe();
+    void startFailure_data();
+    void startFailure();
+    void abandonedRunStillEndsItsProcess();
+};
+
+void TestAdbProcessRunner::finishedRun_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("standardOutput");
+    QTest::addColumn<QString>("standardError");
+
+    QTest::newRow("silent exit 3") << QByteArray("exit 3") << 3 << QString() << QString();
+    QTest::newRow("both streams") << QByteArray("echo out; echo err >&2; exit 0") << 0
+                                  << QStringLiteral("out\n") << QStringLiteral("err\n");
+    QTest::newRow("stderr only, exit 1") << QByteArray("printf '  error: closed  \\n' >&2; exit 1")
+                                         << 1 << QString() << QStringLiteral("  error: closed  \n");
+    QTest::newRow("utf-8 and an invalid byte")
+        << QByteArray("printf '\\346\\211\\213\\346\\234\\272\\377'") << 0
+        << (QStringLiteral("手机") + QChar(QChar::ReplacementCharacter)) << QString();
+    QTest::newRow("ended by SIGTERM") << QByteArray("echo before; kill -TERM $$") << -15
+                                      << QStringLiteral("before\n") << QString();
+    QTest::newRow("ended by SIGSEGV")
+        << QByteArray("kill -SEGV $$") << -11 << QString() << QString();
+}
+
+void TestAdbProcessRunner::finishedRun() {
+    QFETCH(QByteArray, body);
+    const Script script(body);
+    const auto outcome = runScript(script, 20s);
+    QVERIFY(outcome.finished);
+    QVERIFY2(outcome.value, qPrintable(outcome.otherError.value_or(QString())));
+    QTEST(outcome.value->exitCode, "exitCode");
+    QTEST(outcome.value->standardOutput, "standardOutput");
+    QTEST(outcome.value->standardError, "standardError");
+    QVERIFY(!outcome.value->timedOut);
+}
+
+void TestAdbProcessRunner::argumentsReachTheProcessUnchanged() {
+    const Script script("printf '[%s]\\n' \"$@\"");
+    const QStringList arguments{QStringLiteral("a b"), QStringLiteral("$(touch x)"),
+                                QStringLiteral("*"), QString(), QStringLiteral("用户;ls")};
+    const auto outcome = runScript(script, 20s, arguments);
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->standardOutput,
+             QStringLiteral("[a b]\n[$(touch x)]\n[*]\n[]\n[用户;ls]\n"));
+    QVERIFY(!QFileInfo::exists(script.file(QStringLiteral("x"))));
+}
+
+void TestAdbProcessRunner::environmentAndWorkingDirectory() {
+    const Script script("pwd; printf '%s' \"$ZORVAN_RUNNER_TEST_MARK\"");
+    qputenv("ZORVAN_RUNNER_TEST_MARK", "inherited");
+    QTemporaryDir elsewhere;
+    const auto outcome = runScript(script, 20s, {}, elsewhere.path());
+    qunsetenv("ZORVAN_RUNNER_TEST_MARK");
+    QVERIFY(outcome.value);
+    const QStringList lines = outcome.value->standardOutput.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(QFileInfo(lines.at(0)).canonicalFilePath(),
+             QFileInfo(elsewhere.path()).canonicalFilePath());
+    QCOMPARE(lines.at(1), QStringLiteral("inherited"));
+}
+
+void TestAdbProcessRunner::outputIsReadWhileTheProcessRuns() {
+    // Far more than a pipe buffer: a runner that read only after exit would never see it end.
+    const Script script("head -c 3000000 /dev/zero | tr '\\000' 'a'; echo done >&2");
+    const auto outcome = runScript(script, 30s);
+    QVERIFY(outcome.value);
+    QVERIFY(!outcome.value->timedOut);
+    QCOMPARE(outcome.value->exitCode, 0);
+    QCOMPARE(outcome.value->standardOutput.size(), 3000000);
+    QCOMPARE(outcome.value->standardError, QStringLiteral("done\n"));
+}
+
+void TestAdbProcessRunner::timeOut_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("ends on SIGTERM") << QByteArray("echo started; exec sleep 30") << -15;
+    QTest::newRow("ignores SIGTERM, killed")
+        << QByteArray("echo started; trap '' TERM; exec sleep 30") << -1;
+    QTest::newRow("exits 0 on SIGTERM")
+        << QByteArray("trap 'exit 0' TERM; echo started; while :; do sleep 0.05; done") << 0;
+}
+
+void TestAdbProcessRunner::timeOut() {
+    QFETCH(QByteArray, body);
+    const Script script(body);
+    const auto outcome = runScript(script, 300ms);
+    QVERIFY(outcome.finished);
+    QVERIFY(outcome.value);
+    QVERIFY(outcome.value->timedOut);
+    QTEST(outcome.value->exitCode, "exitCode");
+    QCOMPARE(outcome.value->standardOutput, QStringLiteral("started\n"));
+}
+
+void TestAdbProcessRunner::grandchildHoldingAPipe() {
+    // The background sleep keeps stdout open after the script has exited; stderr ends with it.
+    const Script script("sleep 20 2>/dev/null & echo $! > grandchild.pid\n"
+                        "echo partial; echo err >&2; exit 0");
+    QElapsedTimer clock;
+    clock.start();
+    const auto outcome = runScript(script, 20s, {}, script.directory());
+    const qint64 pid = readPid(script.file(QStringLiteral("grandchild.pid")));
+    if (processExists(pid))
+        ::kill(pid_t(pid), SIGKILL);
+    QVERIFY(outcome.finished);
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->exitCode, 0);
+    QVERIFY(!outcome.value->timedOut);
+    QCOMPARE(outcome.value->standardOutput, QString());
+    QCOMPARE(outcome.value->standardError, QStringLiteral("err\n"));
+    // It waited for the stream rather than cutting it off at the child's exit.
+    QVERIFY(clock.elapsed() >= AdbProcessRunner::collectWindow.count() - 100);
+}
+
+void TestAdbProcessRunner::startFailure_data() {
+    QTest::addColumn<bool>("present");
+
+    QTest::newRow("missing") << false;
+    QTest::newRow("not executable") << true;
+}
+
+void TestAdbProcessRunner::startFailure() {
+    QFETCH(bool, present);
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/adb");
+    if (present) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\necho never\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    const auto outcome =
+        awaitOutcome(AdbProcessRunner::run(path, {QStringLiteral("version")}, 5s, std::nullopt));
+    QVERIFY(outcome.finished);
+    QVERIFY(!outcome.value);
+    QVERIFY(outcome.otherError);
+    QVERIFY(!outcome.otherError->isEmpty());
+}
+
+void TestAdbProcessRunner::abandonedRunStillEndsItsProcess() {
+    const Script script("echo $$ > child.pid; trap '' TERM; exec sleep 30");
+    { auto task = AdbProcessRunner::run(script.path(), {}, 200ms, script.directory()); }
+    const QString pidFile = script.file(QStringLiteral("child.pid"));
+    QTRY_VERIFY_WITH_TIMEOUT(readPid(pidFile) > 0, 10000);
+    const qint64 pid = readPid(pidFile);
+    // Time-out, SIGTERM ignored, SIGKILL after the grace: the process is gone and reaped.
+    QTRY_VERIFY_WITH_TIMEOUT(!processExists(pid), 20000);
+}
+
+QTEST_GUILESS_MAIN(TestAdbProcessRunner)
+#include "tst_adb_process_runner.moc"

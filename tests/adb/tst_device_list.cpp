@@ -1,0 +1,98 @@
+#include "DeviceListParser.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(QList<PhoneDevice>)
+
+namespace {
+
+PhoneDevice phone(const QString& serial, AdbDeviceState state, const QString& model = {}) {
+    return PhoneDevice{serial, state, model, {}, {}, std::nullopt};
+}
+
+} // namespace
+
+class TestDeviceList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+};
+
+void TestDeviceList::parse_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QList<PhoneDevice>>("devices");
+
+    using S = AdbDeviceState;
+    QTest::newRow("empty") << QString() << QList<PhoneDevice>{};
+    QTest::newRow("header and blank line")
+        << QStringLiteral("List of devices attached\n\n") << QList<PhoneDevice>{};
+    QTest::newRow("any other line of two fields is a phone")
+        << QStringLiteral("* daemon not running; starting now at tcp:5037\n"
+                          "* daemon started successfully\nList of devices attached\n\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("*"), S::unsupported),
+                              phone(QStringLiteral("*"), S::unsupported)};
+    QTest::newRow("one ready phone")
+        << QStringLiteral("List of devices attached\n"
+                          "R58M12ABCDE            device usb:1-1 product:o1sxxx "
+                          "model:SM_G991B device:o1s transport_id:3\n\n")
+        << QList<PhoneDevice>{
+               phone(QStringLiteral("R58M12ABCDE"), S::ready, QStringLiteral("SM G991B"))};
+    QTest::newRow("crlf")
+        << QStringLiteral("List of devices attached\r\nabc device model:Pixel_8\r\n\r\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("abc"), S::ready, QStringLiteral("Pixel 8"))};
+    QTest::newRow("tabs and runs of spaces")
+        << QStringLiteral("abc\tdevice \t  model:M1\n   def    offline\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("abc"), S::ready, QStringLiteral("M1")),
+                              phone(QStringLiteral("def"), S::offline)};
+    QTest::newRow("unauthorized without model")
+        << QStringLiteral("List of devices attached\nQV7 unauthorized usb:1-2 transport_id:2\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("QV7"), S::unauthorized)};
+    QTest::newRow("recovery sideload bootloader")
+        << QStringLiteral("a recovery\nb sideload\nc bootloader\nd no permissions\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("a"), S::unsupported),
+                              phone(QStringLiteral("b"), S::unsupported),
+                              phone(QStringLiteral("c"), S::unsupported),
+                              phone(QStringLiteral("d"), S::unsupported)};
+    QTest::newRow("state word must match exactly")
+        << QStringLiteral("a Device\nb devices\nc OFFLINE\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("a"), S::unsupported),
+                              phone(QStringLiteral("b"), S::unsupported),
+                              phone(QStringLiteral("c"), S::unsupported)};
+    QTest::newRow("model underscores")
+        << QStringLiteral("x device model:Redmi_Note_12\n")
+        << QList<PhoneDevice>{
+               phone(QStringLiteral("x"), S::ready, QStringLiteral("Redmi Note 12"))};
+    QTest::newRow("last of several model fields")
+        << QStringLiteral("x device model:First model:Second_One product:p\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("x"), S::ready, QStringLiteral("Second One"))};
+    QTest::newRow("model in the state position does not count")
+        << QStringLiteral("x model:A\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("x"), S::unsupported)};
+    QTest::newRow("empty model") << QStringLiteral("x device model:\n")
+                                 << QList<PhoneDevice>{phone(QStringLiteral("x"), S::ready)};
+    QTest::newRow("single-field lines skipped")
+        << QStringLiteral("lonely\n\t\nx device\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("x"), S::ready)};
+    QTest::newRow("order kept, duplicates kept")
+        << QStringLiteral("b device\na offline\nb device\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("b"), S::ready),
+                              phone(QStringLiteral("a"), S::offline),
+                              phone(QStringLiteral("b"), S::ready)};
+    QTest::newRow("network serial")
+        << QStringLiteral("192.168.1.5:5555 device product:x model:V2309A device:y\n")
+        << QList<PhoneDevice>{
+               phone(QStringLiteral("192.168.1.5:5555"), S::ready, QStringLiteral("V2309A"))};
+    QTest::newRow("header must start the line")
+        << QStringLiteral("x List of devices\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("x"), S::unsupported)};
+}
+
+void TestDeviceList::parse() {
+    QFETCH(QString, output);
+    QTEST(parseDeviceList(output), "devices");
+}
+
+QTEST_GUILESS_MAIN(TestDeviceList)
+#include "tst_device_list.moc"

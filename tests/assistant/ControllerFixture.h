@@ -1,0 +1,324 @@
+#pragma once
+
+// Shared by the controller tests: a temporary bundle whose adb is the scripted fake adb
+// (tests/support/fakeadb), scenario builders for the answers of a phone, and helpers that
+// read what the controller logged and which stages it went through.
+
+#include "AdbLocator.h"
+#include "AdbTool.h"
+#include "AssistantController.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifndef FAKE_ADB_PROGRAM
+#error "FAKE_ADB_PROGRAM must name the built fake adb"
+#endif
+
+struct FakeResponse {
+    QString standardOutput;
+    QString standardError;
+    int exitCode = 0;
+    int delayMs = 0;
+    QString gate; // answer only once a file of this name exists next to the fake
+
+    QJsonObject toJson() const {
+        return {{"stdout", standardOutput},
+                {"stderr", standardError},
+                {"exitCode", exitCode},
+                {"delayMs", delayMs},
+                {"gate", gate}};
+    }
+};
+
+inline FakeResponse answer(const QString& out, int exitCode = 0) {
+    FakeResponse response;
+    response.standardOutput = out;
+    response.exitCode = exitCode;
+    return response;
+}
+
+inline FakeResponse failWith(const QString& err, int exitCode = 1) {
+    FakeResponse response;
+    response.standardError = err;
+    response.exitCode = exitCode;
+    return response;
+}
+
+// Rules are tried in the order they were added; the first whose pattern matches the
+// arguments joined by spaces answers. The Nth matching call gets the Nth response, and the
+// last response repeats.
+class FakeAdbScenario {
+public:
+    FakeAdbScenario& on(const QString& pattern, const QList<FakeResponse>& responses) {
+        QJsonArray list;
+        for (const FakeResponse& response : responses)
+            list.append(response.toJson());
+        m_rules.append(QJsonObject{{"match", pattern}, {"responses", list}});
+        return *this;
+    }
+    FakeAdbScenario& on(const QString& pattern, const FakeResponse& response) {
+        return on(pattern, QList<FakeResponse>{response});
+    }
+
+    // `version` and `start-server` succeed.
+    FakeAdbScenario& preparable() {
+        on(QStringLiteral("^version$"),
+           answer(QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 29.0.6-debian\n")));
+        return on(QStringLiteral("^start-server$"), answer(QString()));
+    }
+
+    FakeAdbScenario& listing(const QList<FakeResponse>& responses) {
+        return on(QStringLiteral("^devices -l$"), responses);
+    }
+
+    QJsonObject toJson() const { return {{"rules", m_rules}}; }
+
+private:
+    QJsonArray m_rules;
+};
+
+struct ListedPhone {
+    QString serial;
+    QString state = QStringLiteral("device");
+    QString model = QStringLiteral("Redmi_Note_12");
+};
+
+// `adb devices -l` output listing these phones.
+inline QString deviceListing(const QList<ListedPhone>& phones) {
+    QString text = QStringLiteral("List of devices attached\n");
+    int transport = 1;
+    for (const ListedPhone& phone : phones) {
+        text += phone.serial + QStringLiteral("       ") + phone.state;
+        if (phone.state == QStringLiteral("device"))
+            text += QStringLiteral(" usb:1-1 product:sunstone model:") + phone.model +
+                    QStringLiteral(" device:sunstone");
+        text += QStringLiteral(" transport_id:%1\n").arg(transport++);
+    }
+    return text + QLatin1Char('\n');
+}
+
+inline FakeResponse listingOf(const QList<ListedPhone>& phones) {
+    return answer(deviceListing(phones));
+}
+
+// The answers a phone gives to the inspection of the Zorvan app.
+struct FakePhone {
+    QString serial;
+    QString manufacturer = QStringLiteral("Xiaomi");
+    QString model = QStringLiteral("Redmi Note 12");
+    QString androidVersion = QStringLiteral("14");
+    qint64 userId = 0;
+    bool installed = true;
+    QString versionName = QStringLiteral("4.6.0");
+    QString versionCode = QStringLiteral("1300");
+    bool declaresPermission = true;
+    // Answers of `cmd package check-permission`, one per call, the last repeating.
+    QStringList permissionAnswers{QStringLiteral("denied")};
+
+    QString shellPattern(const QString& command) const {
+        return QStringLiteral("^-s ") + QRegularExpression::escape(serial) +
+               QStringLiteral(" shell ") + command;
+    }
+
+    QString getprop() const {
+        return QStringLiteral("[ro.build.version.release]: [%1]\n"
+                              "[ro.product.manufacturer]: [%2]\n"
+                              "[ro.product.model]: [%3]\n")
+            .arg(androidVersion, manufacturer, model);
+    }
+
+    QString dumpsys() const {
+        QString text = QStringLiteral("Packages:\n  Package [com.orbelwick.zorvan] (1a2b3c):\n");
+        if (!versionCode.isEmpty())
+            text += QStringLiteral("    versionCode=") + versionCode +
+                    QStringLiteral(" minSdk=24 targetSdk=34\n");
+        if (!versionName.isEmpty())
+            text += QStringLiteral("    versionName=") + versionName + QLatin1Char('\n');
+        if (declaresPermission)
+            text += QStringLiteral("    requested permissions:\n"
+                                   "      android.permission.WRITE_SECURE_SETTINGS\n");
+        return text;
+    }
+
+    // Adds the rules for reading this phone's app status (and for grant and revoke, which
+    // succeed unless a rule added earlier answers them).
+    void addTo(FakeAdbScenario& scenario) const {
+        scenario.on(shellPattern(QStringLiteral("getprop$")), answer(getprop()));
+        scenario.on(shellPattern(QStringLiteral("am get-current-user$")),
+                    answer(QString::number(userId) + QLatin1Char('\n')));
+        scenario.on(
+            shellPattern(QStringLiteral("pm list packages ")),
+            answer(installed ? QStringLiteral("package:com.orbelwick.zorvan\n") : QString()));
+        scenario.on(shellPattern(QStringLiteral("dumpsys package ")), answer(dumpsys()));
+        QList<FakeResponse> permission;
+        for (const QString& word : permissionAnswers)
+            permission.append(answer(word + QLatin1Char('\n')));
+        scenario.on(shellPattern(QStringLiteral("cmd package check-permission ")), permission);
+        // No clear word: the dumpsys text decides, and it holds no grant line.
+        scenario.on(shellPattern(QStringLiteral("pm check-permission ")), answer(QString()));
+        scenario.on(shellPattern(QStringLiteral("pm grant ")), answer(QString()));
+        scenario.on(shellPattern(QStringLiteral("pm revoke ")), answer(QString()));
+    }
+};
+
+Q_DECLARE_METATYPE(ListedPhone)
+Q_DECLARE_METATYPE(FakePhone)
+
+// A temporary bundle: <root>/Bundle.app/Contents/{MacOS,Resources/platform-tools/adb}, the adb
+// being a copy of the fake, proven by a digest table made for that copy.
+class FakeAdbBundle {
+public:
+    FakeAdbBundle() {
+        const QString contents = m_root.path() + QStringLiteral("/Bundle.app/Contents");
+        m_tools = contents + QStringLiteral("/Resources/platform-tools");
+        m_program = contents + QStringLiteral("/MacOS/AssistantShell");
+        if (!QDir().mkpath(m_tools) || !QDir().mkpath(contents + QStringLiteral("/MacOS")))
+            return;
+        const QString adb = m_tools + QStringLiteral("/adb");
+        if (!QFile::copy(QStringLiteral(FAKE_ADB_PROGRAM), adb))
+            return;
+        QFile file(adb);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ExeOwner);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        m_digest = QString::fromLatin1(
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+    }
+
+    bool isValid() const { return m_root.isValid() && !m_digest.isEmpty(); }
+    QString toolsPath() const { return m_tools; }
+
+    void setScenario(const FakeAdbScenario& scenario) {
+        // Written whole and renamed into place, so a running fake never reads half a file.
+        QSaveFile file(m_tools + QStringLiteral("/fakeadb-scenario.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(scenario.toJson()).toJson());
+        QVERIFY(file.commit());
+    }
+
+    std::shared_ptr<AdbTool> makeTool() const {
+        const QHash<QString, QString> digests{{QStringLiteral("adb"), m_digest}};
+        return std::make_shared<AdbTool>(AdbLocator(m_program, m_root.path()), digests);
+    }
+    // A digest table that the copy does not match.
+    std::shared_ptr<AdbTool> makeToolWithWrongDigest() const {
+        const QHash<QString, QString> digests{{QStringLiteral("adb"), QString(64, '0')}};
+        return std::make_shared<AdbTool>(AdbLocator(m_program, m_root.path()), digests);
+    }
+
+    // Every argument list the fake received, joined by spaces, oldest first.
+    QStringList calls() const { return readCalls(QStringLiteral("fakeadb-calls.log")); }
+    // The calls that have answered.
+    QStringList finishedCalls() const { return readCalls(QStringLiteral("fakeadb-finished.log")); }
+
+    int countCalls(const QString& pattern) const {
+        const QRegularExpression expression(pattern);
+        int count = 0;
+        for (const QString& call : calls())
+            count += expression.match(call).hasMatch() ? 1 : 0;
+        return count;
+    }
+
+    void openGate(const QString& name) {
+        QFile file(m_tools + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+private:
+    QStringList readCalls(const QString& name) const {
+        QStringList result;
+        QFile file(m_tools + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.trimmed().isEmpty())
+                continue;
+            QStringList arguments;
+            for (const QJsonValue& value : QJsonDocument::fromJson(line).array())
+                arguments.append(value.toString());
+            result.append(arguments.join(QLatin1Char(' ')));
+        }
+        return result;
+    }
+
+    QTemporaryDir m_root;
+    QString m_tools;
+    QString m_program;
+    QString m_digest;
+};
+
+// Short intervals so that background detection and the retry pause do not slow the tests.
+inline AssistantController::Timing quickTiming() {
+    return {std::chrono::milliseconds(100), std::chrono::milliseconds(50)};
+}
+
+// Background detection too slow to interfere: for tests that drive every detection.
+inline AssistantController::Timing manualTiming() {
+    return {std::chrono::hours(1), std::chrono::milliseconds(50)};
+}
+
+// The messages of the log lines, without their time stamps.
+inline QStringList logMessages(const AssistantController& controller) {
+    QStringList messages;
+    for (const QString& line : controller.logLines())
+        messages.append(line.mid(line.indexOf(QStringLiteral("  ")) + 2));
+    return messages;
+}
+
+// Stages seen at change notifications, consecutive repeats folded, plus the count of
+// notifications.
+class StageRecorder : public QObject {
+public:
+    explicit StageRecorder(AssistantController& controller) : m_controller(controller) {
+        m_stages.append(controller.stage());
+        connect(&controller, &AssistantController::changed, this, [this] {
+            ++m_notifications;
+            if (m_stages.last() != m_controller.stage())
+                m_stages.append(m_controller.stage());
+        });
+    }
+    QList<AssistantStage> stages() const { return m_stages; }
+    int notifications() const { return m_notifications; }
+    void clear() {
+        m_stages = {m_controller.stage()};
+        m_notifications = 0;
+    }
+
+private:
+    AssistantController& m_controller;
+    QList<AssistantStage> m_stages;
+    int m_notifications = 0;
+};
+
+// Waits until the controller is idle in `stage`. Generous: a listing may take a while on a
+// loaded machine.
+#define WAIT_FOR_STAGE(controller, expected)                                                       \
+    QTRY_VERIFY_WITH_TIMEOUT((controller).stage() == (expected) && !(controller).busy() &&         \
+                                 (controller).pendingOperations() == 0,                            \
+                             15000)
+
+namespace QTest {
+template <> inline char* toString(const AssistantStage& stage) {
+    return qstrdup(qPrintable(stageName(stage)));
+}
+template <> inline char* toString(const AssistantErrorCode& code) {
+    return qstrdup(qPrintable(errorCodeName(code)));
+}
+template <> inline char* toString(const QList<AssistantStage>& stages) {
+    QStringList names;
+    for (AssistantStage stage : stages)
+        names.append(stageName(stage));
+    return qstrdup(qPrintable(names.join(QStringLiteral(" → "))));
+}
+} // namespace QTest

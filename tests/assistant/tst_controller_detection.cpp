@@ -1,0 +1,473 @@
+#include "ControllerFixture.h"
+
+#include <QSignalSpy>
+
+using Stage = AssistantStage;
+
+namespace {
+
+const QString stillNoDevice =
+    QStringLiteral("仍未检测到手机，请检查数据线和手机上的 USB 调试设置后再试。");
+const QString retryLine = QStringLiteral("手机连接短暂中断，正在自动重试");
+
+FakePhone phoneA() {
+    FakePhone phone;
+    phone.serial = QStringLiteral("A1B2C3D4E5");
+    return phone;
+}
+
+FakePhone phoneB() {
+    FakePhone phone;
+    phone.serial = QStringLiteral("ZX9Y8W7V6U");
+    phone.manufacturer = QStringLiteral("OPPO");
+    return phone;
+}
+
+FakeAdbScenario withPhones(const QList<ListedPhone>& listed, const QList<FakePhone>& phones) {
+    FakeAdbScenario scenario;
+    scenario.preparable().listing({listingOf(listed)});
+    for (const FakePhone& phone : phones)
+        phone.addTo(scenario);
+    return scenario;
+}
+
+} // namespace
+
+class ControllerDetectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void launchWithoutPhone() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({}, {}));
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        StageRecorder recorder(controller);
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QCOMPARE(recorder.stages(),
+                 (QList<Stage>{Stage::initializing, Stage::scanning, Stage::noDevice}));
+        QCOMPARE(controller.notice(), std::nullopt);
+        QCOMPARE(controller.failure(), std::nullopt);
+        QCOMPARE(logMessages(controller), QStringList{QStringLiteral("手机连接组件初始化成功")});
+        QCOMPARE(bundle.calls(), (QStringList{"version", "start-server", "devices -l"}));
+
+        // Re-detecting with still no phone adds the hint.
+        controller.refresh();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QCOMPARE(controller.notice(), stillNoDevice);
+        QCOMPARE(controller.noticeText(), stillNoDevice);
+
+        // The next manual detection starts without it and finds the phone.
+        bundle.setScenario(withPhones({{phoneA().serial}}, {phoneA()}));
+        recorder.clear();
+        controller.refresh();
+        QTRY_VERIFY(controller.busy());
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(controller.notice(), std::nullopt);
+        QCOMPARE(recorder.stages(), (QList<Stage>{Stage::noDevice, Stage::scanning,
+                                                  Stage::checkingPhone, Stage::ready}));
+    }
+
+    // The real two-second interval, with no user action.
+    void phoneFoundByBackgroundDetection() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({}, {}));
+        AssistantController controller(bundle.makeTool(), AssistantController::Timing{});
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+
+        StageRecorder recorder(controller);
+        bundle.setScenario(withPhones({{phoneA().serial}}, {phoneA()}));
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(recorder.stages(),
+                 (QList<Stage>{Stage::noDevice, Stage::checkingPhone, Stage::ready}));
+        QCOMPARE(controller.notice(), std::nullopt);
+        QCOMPARE(controller.appStatus()->device.serial, phoneA().serial);
+        QCOMPARE(controller.appStatus()->device.manufacturer, QStringLiteral("Xiaomi"));
+    }
+
+    void backgroundDetection_data() {
+        QTest::addColumn<QList<ListedPhone>>("listed");
+        QTest::addColumn<Stage>("expected");
+        QTest::newRow("unauthorized") << QList<ListedPhone>{{"A1B2C3D4E5", "unauthorized"}}
+                                      << Stage::phoneConfirmationRequired;
+        QTest::newRow("offline") << QList<ListedPhone>{{"A1B2C3D4E5", "offline"}}
+                                 << Stage::connectionUnstable;
+        QTest::newRow("recovery") << QList<ListedPhone>{{"A1B2C3D4E5", "recovery"}}
+                                  << Stage::unsupportedDeviceState;
+        QTest::newRow("unauthorized before offline")
+            << QList<ListedPhone>{{"Z0000001", "offline"}, {"A1B2C3D4E5", "unauthorized"}}
+            << Stage::phoneConfirmationRequired;
+    }
+    void backgroundDetection() {
+        QFETCH(QList<ListedPhone>, listed);
+        QFETCH(Stage, expected);
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({}, {}));
+        AssistantController controller(bundle.makeTool(), quickTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+
+        bundle.setScenario(withPhones(listed, {}));
+        WAIT_FOR_STAGE(controller, expected);
+        QCOMPARE(controller.devices().size(), listed.size());
+        QCOMPARE(controller.appStatus(), std::nullopt);
+    }
+
+    void offlineThenReady() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        scenario.preparable().listing(
+            {listingOf({{phoneA().serial, "offline"}}), listingOf({{phoneA().serial}})});
+        phoneA().addTo(scenario);
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), quickTiming());
+        StageRecorder recorder(controller);
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(recorder.stages(),
+                 (QList<Stage>{Stage::initializing, Stage::scanning, Stage::connectionUnstable,
+                               Stage::checkingPhone, Stage::ready}));
+    }
+
+    void oneReadyPhoneWins() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(
+            withPhones({{phoneB().serial, "unauthorized"}, {phoneA().serial}}, {phoneA()}));
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(controller.appStatus()->device.serial, phoneA().serial);
+        QCOMPARE(controller.devices().size(), 2);
+        QCOMPARE(bundle.countCalls(QStringLiteral("^-s ") + phoneB().serial), 0);
+    }
+
+    void twoReadyPhonesAskForAChoice() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(
+            withPhones({{phoneA().serial}, {phoneB().serial}}, {phoneA(), phoneB()}));
+        AssistantController controller(bundle.makeTool(), quickTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+        QCOMPARE(controller.appStatus(), std::nullopt);
+        QCOMPARE(bundle.countCalls(QStringLiteral("^-s ")), 0);
+
+        // No background detection here: unplugging one phone goes unnoticed. The timer gets
+        // many chances to fire meanwhile.
+        bundle.setScenario(withPhones({{phoneB().serial}}, {phoneB()}));
+        QTest::qWait(10 * int(quickTiming().backgroundInterval.count()));
+        QCOMPARE(controller.stage(), Stage::chooseDevice);
+        QCOMPARE(bundle.countCalls(QStringLiteral("^devices -l$")), 1);
+
+        controller.chooseDeviceBySerial(phoneB().serial);
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(controller.appStatus()->device.serial, phoneB().serial);
+        QCOMPARE(controller.appStatus()->device.manufacturer, QStringLiteral("OPPO"));
+        QCOMPARE(bundle.countCalls(QStringLiteral("^-s ") + phoneA().serial), 0);
+    }
+
+    void appStatusChoosesStage_data() {
+        QTest::addColumn<FakePhone>("phone");
+        QTest::addColumn<Stage>("expected");
+        QTest::addColumn<QString>("versionLine");
+
+        FakePhone missing = phoneA();
+        missing.installed = false;
+        QTest::newRow("app missing") << missing << Stage::appMissing << QString();
+
+        FakePhone old = phoneA();
+        old.versionName = QStringLiteral("4.5.0");
+        old.versionCode = QStringLiteral("9999");
+        QTest::newRow("old version")
+            << old << Stage::appNeedsUpdate
+            << "Zorvan版本诊断：versionName=4.5.0，versionCode=9999，兼容=false，版本低于 4.5.1";
+
+        FakePhone noCode = phoneA();
+        noCode.versionCode.clear();
+        QTest::newRow("version code unreadable")
+            << noCode << Stage::appNeedsUpdate
+            << "Zorvan版本诊断：versionName=4.6.0，versionCode=未知，兼容=false，versionCode "
+               "无法可靠解析";
+
+        FakePhone noName = phoneA();
+        noName.versionName.clear();
+        QTest::newRow("version name unreadable") << noName << Stage::appNeedsUpdate
+                                                 << "Zorvan版本诊断：versionName=未知，versionCode="
+                                                    "1300，兼容=false，versionName 无法可靠解析";
+
+        FakePhone undeclared = phoneA();
+        undeclared.declaresPermission = false;
+        QTest::newRow("permission not declared")
+            << undeclared << Stage::appNeedsUpdate
+            << "Zorvan版本诊断：versionName=4.6.0，versionCode=1300，兼容=true，版本高于最低要求";
+
+        FakePhone granted = phoneA();
+        granted.permissionAnswers = {QStringLiteral("granted")};
+        QTest::newRow("already granted")
+            << granted << Stage::alreadyFixed
+            << "Zorvan版本诊断：versionName=4.6.0，versionCode=1300，兼容=true，版本高于最低要求";
+
+        FakePhone minimum = phoneA();
+        minimum.versionName = QStringLiteral("4.5.1");
+        minimum.versionCode = QStringLiteral("1212");
+        QTest::newRow("ready at the minimum")
+            << minimum << Stage::ready
+            << "Zorvan版本诊断：versionName=4.5.1，versionCode=1212，兼容=true，版本达到最低要求";
+
+        FakePhone unknownPermission = phoneA();
+        unknownPermission.permissionAnswers = {QStringLiteral("maybe")};
+        QTest::newRow("ready with unknown permission")
+            << unknownPermission << Stage::ready
+            << "Zorvan版本诊断：versionName=4.6.0，versionCode=1300，兼容=true，版本高于最低要求";
+    }
+    void appStatusChoosesStage() {
+        QFETCH(FakePhone, phone);
+        QFETCH(Stage, expected);
+        QFETCH(QString, versionLine);
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({{phone.serial}}, {phone}));
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, expected);
+
+        QStringList expectedLog{QStringLiteral("手机连接组件初始化成功"),
+                                QStringLiteral("已识别 Android 手机，系统版本 14")};
+        if (!versionLine.isEmpty())
+            expectedLog.append(versionLine);
+        QCOMPARE(logMessages(controller), expectedLog);
+        QVERIFY(controller.appStatus());
+        QCOMPARE(controller.appStatus()->installed, phone.installed);
+        QCOMPARE(controller.appStatus()->device.androidVersion, QStringLiteral("14"));
+        if (!phone.installed)
+            QCOMPARE(bundle.countCalls(QStringLiteral(" dumpsys ")), 0);
+    }
+
+    void transientDisconnectHealsOnRetry() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        scenario.preparable().listing({listingOf({{phoneA().serial}})});
+        scenario.on(
+            phoneA().shellPattern(QStringLiteral("getprop$")),
+            {failWith(QStringLiteral("error: device offline")), answer(phoneA().getprop())});
+        phoneA().addTo(scenario);
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        StageRecorder recorder(controller);
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(logMessages(controller).count(retryLine), 1);
+        QCOMPARE(bundle.countCalls(QStringLiteral("shell getprop$")), 2);
+        QVERIFY(!recorder.stages().contains(Stage::failure));
+        QCOMPARE(controller.failure(), std::nullopt);
+    }
+
+    void secondDropEndsInFailure() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        scenario.preparable().listing({listingOf({{phoneA().serial}})});
+        scenario.on(phoneA().shellPattern(QStringLiteral("getprop$")),
+                    failWith("error: device '" + phoneA().serial + "' not found"));
+        phoneA().addTo(scenario);
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::failure);
+        QCOMPARE(bundle.countCalls(QStringLiteral("shell getprop$")), 2);
+        QCOMPARE(logMessages(controller).count(retryLine), 1);
+        QCOMPARE(controller.failure()->code, AssistantErrorCode::transportLost);
+        QCOMPARE(controller.stageBeforeFailure(), Stage::checkingPhone);
+        // The listed serial is hidden in the detail and in the log.
+        const QString hidden = QString(4, QChar(0x2022)) + phoneA().serial.right(4);
+        QCOMPARE(controller.failure()->detail, "error: device '" + hidden + "' not found");
+        QVERIFY(!controller.diagnosticsText().contains(phoneA().serial));
+        QVERIFY(
+            logMessages(controller).contains("操作失败：error: device '" + hidden + "' not found"));
+    }
+
+    void lostAuthorisationDuringInspection() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        scenario.preparable().listing({listingOf({{phoneA().serial}})});
+        scenario.on(phoneA().shellPattern(QStringLiteral("am get-current-user$")),
+                    failWith(QStringLiteral("error: device unauthorized.\nThis adb server's "
+                                            "$ADB_VENDOR_KEYS is not set")));
+        phoneA().addTo(scenario);
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
+        QCOMPARE(logMessages(controller).last(), QStringLiteral("手机需要重新确认 USB 调试授权"));
+        QCOMPARE(controller.failure(), std::nullopt);
+    }
+
+    void preparingFailsOnChangedAdb() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({}, {}));
+        AssistantController controller(bundle.makeToolWithWrongDigest(), quickTiming());
+        StageRecorder recorder(controller);
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::failure);
+        QCOMPARE(recorder.stages(), (QList<Stage>{Stage::initializing, Stage::failure}));
+        const AssistantFailure failure = *controller.failure();
+        QCOMPARE(failure.code, AssistantErrorCode::adbUnavailable);
+        QCOMPARE(failure.title, QStringLiteral("修复工具启动失败"));
+        QCOMPARE(failure.detail,
+                 QStringLiteral("手机连接组件校验失败：Bad state: 手机连接组件文件损坏：adb"));
+        QCOMPARE(controller.stageBeforeFailure(), Stage::initializing);
+        QCOMPARE(
+            logMessages(controller),
+            QStringList{"操作失败：手机连接组件校验失败：Bad state: 手机连接组件文件损坏：adb"});
+        QCOMPARE(bundle.calls(), QStringList());
+    }
+
+    // The retry of an adbUnavailable failure is start: the component is prepared anew.
+    void startAgainAfterAdbUnavailable() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        scenario.on(QStringLiteral("^version$"),
+                    {failWith(QStringLiteral("adb: cannot open libusb")),
+                     answer(QStringLiteral("Android Debug Bridge version 1.0.41\n"))});
+        scenario.preparable().listing({listingOf({})});
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::failure);
+        QCOMPARE(controller.failure()->code, AssistantErrorCode::adbUnavailable);
+        QCOMPARE(controller.failure()->detail, QStringLiteral("adb: cannot open libusb"));
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QCOMPARE(bundle.calls(), (QStringList{"version", "version", "start-server", "devices -l"}));
+        QCOMPARE(controller.failure(), std::nullopt);
+        QCOMPARE(controller.stageBeforeFailure(), std::nullopt);
+    }
+
+    // The first listing at start-up never answers: time-out, not adbUnavailable. Waits for
+    // adb's own 8 s time-out.
+    void startupListingTimesOut() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        FakeResponse never = listingOf({});
+        never.gate = QStringLiteral("never");
+        scenario.preparable().listing({never});
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+
+        controller.start();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.stage() == Stage::failure, 30000);
+        WAIT_FOR_STAGE(controller, Stage::failure);
+        QCOMPARE(controller.failure()->code, AssistantErrorCode::timeout);
+        QCOMPARE(controller.failure()->title, QStringLiteral("手机响应超时"));
+        QCOMPARE(controller.stageBeforeFailure(), Stage::scanning);
+    }
+
+    void manualListingFailure() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        scenario.preparable().listing(
+            {listingOf({}), failWith(QStringLiteral("error: protocol fault (couldn't read status): "
+                                                    "connection reset"))});
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+
+        controller.refresh();
+        WAIT_FOR_STAGE(controller, Stage::failure);
+        QCOMPARE(controller.failure()->code, AssistantErrorCode::unknown);
+        QCOMPARE(controller.stageBeforeFailure(), Stage::scanning);
+        QCOMPARE(logMessages(controller).last(),
+                 QStringLiteral("操作失败：error: protocol fault (couldn't read status): "
+                                "connection reset"));
+    }
+
+    void backgroundListingFailureOnlyLogs() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({{phoneA().serial, "unauthorized"}}, {}));
+        AssistantController controller(bundle.makeTool(), quickTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
+        const QList<PhoneDevice> devicesBefore = controller.devices();
+
+        StageRecorder recorder(controller);
+        FakeAdbScenario failing;
+        failing.preparable().listing({failWith(QStringLiteral("adb: server went away"))});
+        bundle.setScenario(failing);
+        const QString line = QStringLiteral("后台检测失败：adb: server went away");
+        QTRY_VERIFY_WITH_TIMEOUT(logMessages(controller).contains(line), 15000);
+        QCOMPARE(controller.stage(), Stage::phoneConfirmationRequired);
+        QCOMPARE(controller.devices(), devicesBefore);
+        QCOMPARE(controller.failure(), std::nullopt);
+        QCOMPARE(recorder.notifications(), 0);
+    }
+
+    // A background poll that finds the same thing sends no notification.
+    void quietBackgroundPolls() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({}, {}));
+        AssistantController controller(bundle.makeTool(), quickTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+
+        StageRecorder recorder(controller);
+        const int before = bundle.countCalls(QStringLiteral("^devices -l$"));
+        QTRY_VERIFY_WITH_TIMEOUT(bundle.countCalls(QStringLiteral("^devices -l$")) >= before + 3,
+                                 15000);
+        QCOMPARE(recorder.notifications(), 0);
+        QCOMPARE(controller.notice(), std::nullopt);
+    }
+
+    // Nothing is queued: an operation asked for while another runs does not run.
+    void operationsRefusedWhileBusy() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        FakeResponse held = listingOf({{phoneA().serial}, {phoneB().serial}});
+        held.gate = QStringLiteral("listing");
+        scenario.preparable().listing({held});
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+
+        controller.start();
+        QTRY_COMPARE_WITH_TIMEOUT(bundle.countCalls(QStringLiteral("^devices -l$")), 1, 15000);
+        QVERIFY(controller.busy());
+        controller.refresh();
+        controller.start();
+        PhoneDevice device;
+        device.serial = phoneA().serial;
+        device.state = AdbDeviceState::ready;
+        controller.chooseDevice(device);
+        controller.repair();
+        controller.revoke();
+        QCOMPARE(controller.pendingOperations(), 1);
+
+        bundle.openGate(QStringLiteral("listing"));
+        WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+        QCOMPARE(bundle.calls(), (QStringList{"version", "start-server", "devices -l"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(ControllerDetectionTest)
+#include "tst_controller_detection.moc"

@@ -1,0 +1,192 @@
+#include "PhoneLabels.h"
+#include "UiTestPrinting.h"
+
+namespace {
+
+PhoneDevice phone(QString serial, QString manufacturer, QString model,
+                  AdbDeviceState state = AdbDeviceState::ready) {
+    PhoneDevice device;
+    device.serial = std::move(serial);
+    device.state = state;
+    device.manufacturer = std::move(manufacturer);
+    device.model = std::move(model);
+    return device;
+}
+
+PhoneDevice phoneOnSystem(QString androidVersion, std::optional<RomInfo> rom) {
+    PhoneDevice device = phone(QStringLiteral("SERIAL01"), {}, {});
+    device.androidVersion = std::move(androidVersion);
+    device.rom = std::move(rom);
+    return device;
+}
+
+AppStatus version(std::optional<QString> name, std::optional<qint64> code) {
+    AppStatus status;
+    status.installed = true;
+    status.versionName = std::move(name);
+    status.versionCode = code;
+    return status;
+}
+
+QStringList serials(const QList<PhoneDevice>& devices) {
+    QStringList list;
+    for (const PhoneDevice& device : devices)
+        list << device.serial;
+    return list;
+}
+
+} // namespace
+
+class PhoneLabelsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void displayName_data() {
+        QTest::addColumn<QString>("manufacturer");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("maker and model") << "Xiaomi"
+                                         << "Redmi Note 12"
+                                         << "Xiaomi Redmi Note 12";
+        QTest::newRow("trimmed") << "  OPPO "
+                                 << "\tPHB110 "
+                                 << "OPPO PHB110";
+        QTest::newRow("model only") << ""
+                                    << "Pixel 8"
+                                    << "Pixel 8";
+        QTest::newRow("maker only") << "samsung"
+                                    << "   "
+                                    << "samsung";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "Android 手机";
+        QTest::newRow("blank both") << "  "
+                                    << " \t"
+                                    << "Android 手机";
+    }
+    void displayName() {
+        QFETCH(QString, manufacturer);
+        QFETCH(QString, model);
+        QFETCH(QString, name);
+        QCOMPARE(phoneDisplayName(phone(QStringLiteral("S1"), manufacturer, model)), name);
+    }
+
+    void maskedSerial_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("masked");
+
+        QTest::newRow("empty") << ""
+                               << "••••";
+        QTest::newRow("four characters") << "ABCD"
+                                         << "••••";
+        QTest::newRow("five characters") << "ABCDE"
+                                         << "••••BCDE";
+        QTest::newRow("eight characters") << "ABCDEF12"
+                                          << "••••EF12";
+        QTest::newRow("network serial") << "192.168.1.20:5555"
+                                        << "••••5555";
+    }
+    void maskedSerial() {
+        QFETCH(QString, serial);
+        QFETCH(QString, masked);
+        QCOMPARE(::maskedSerial(serial), masked);
+        QCOMPARE(::maskedSerial(serial).left(4), QStringLiteral("\u2022\u2022\u2022\u2022"));
+    }
+
+    void systemSummary_data() {
+        QTest::addColumn<std::optional<PhoneDevice>>("device");
+        QTest::addColumn<QString>("summary");
+
+        QTest::newRow("version and ROM with major")
+            << std::optional(phoneOnSystem("14", RomInfo{"HyperOS", 2}))
+            << "Android 14 · HyperOS 2";
+        QTest::newRow("version without ROM")
+            << std::optional(phoneOnSystem("14", std::nullopt)) << "Android 14";
+        QTest::newRow("version trimmed")
+            << std::optional(phoneOnSystem(" 13 ", std::nullopt)) << "Android 13";
+        QTest::newRow("no version, ROM without major")
+            << std::optional(phoneOnSystem("", RomInfo{"ColorOS", std::nullopt}))
+            << "Android · ColorOS";
+        QTest::newRow("blank version, MIUI 14")
+            << std::optional(phoneOnSystem("  ", RomInfo{"MIUI", 14})) << "Android · MIUI 14";
+        QTest::newRow("no phone") << std::optional<PhoneDevice>() << "Android";
+    }
+    void systemSummary() {
+        QFETCH(std::optional<PhoneDevice>, device);
+        QFETCH(QString, summary);
+        QCOMPARE(::systemSummary(device), summary);
+    }
+
+    void versionLabel_data() {
+        QTest::addColumn<std::optional<AppStatus>>("status");
+        QTest::addColumn<std::optional<QString>>("label");
+
+        QTest::newRow("name and code")
+            << std::optional(version("4.6.0", 1300)) << std::optional<QString>("4.6.0-1300");
+        QTest::newRow("name alone")
+            << std::optional(version("4.6.0", std::nullopt)) << std::optional<QString>("4.6.0");
+        QTest::newRow("name trimmed")
+            << std::optional(version(" 4.5.1 ", 1212)) << std::optional<QString>("4.5.1-1212");
+        QTest::newRow("no name, code known")
+            << std::optional(version(std::nullopt, 1300)) << std::optional<QString>();
+        QTest::newRow("blank name")
+            << std::optional(version("  ", 1300)) << std::optional<QString>();
+        QTest::newRow("empty name")
+            << std::optional(version("", std::nullopt)) << std::optional<QString>();
+        QTest::newRow("no status") << std::optional<AppStatus>() << std::optional<QString>();
+    }
+    void versionLabel() {
+        QFETCH(std::optional<AppStatus>, status);
+        QFETCH(std::optional<QString>, label);
+        QCOMPARE(::versionLabel(status), label);
+    }
+
+    void deviceRow() {
+        QCOMPARE(deviceRowText(phone("ABCDEF12", "", "")),
+                 (DeviceRowText{"Android 手机", QStringLiteral("••••EF12")}));
+        QCOMPARE(deviceRowText(phone("AB", "vivo", "V2309A")),
+                 (DeviceRowText{"vivo V2309A", QStringLiteral("••••")}));
+        // No phone known: the name stands alone, without a serial.
+        QCOMPARE(deviceRowText(std::nullopt), (DeviceRowText{"Android 手机", std::nullopt}));
+    }
+
+    void readyPhones() {
+        const QList<PhoneDevice> devices{
+            phone("A", "Xiaomi", "13", AdbDeviceState::unauthorized), phone("B", "OPPO", "Find X7"),
+            phone("C", "vivo", "X100", AdbDeviceState::offline),      phone("D", "HONOR", "Magic6"),
+            phone("E", "", "", AdbDeviceState::unsupported),
+        };
+        QCOMPARE(serials(::readyPhones(devices)), (QStringList{"B", "D"}));
+        QVERIFY(::readyPhones({}).isEmpty());
+    }
+
+    void indistinguishable_data() {
+        QTest::addColumn<QList<PhoneDevice>>("phones");
+        QTest::addColumn<bool>("indistinguishable");
+
+        QTest::newRow("no phone") << QList<PhoneDevice>{} << false;
+        QTest::newRow("one phone") << QList<PhoneDevice>{phone("A", "Xiaomi", "13")} << false;
+        QTest::newRow("different names")
+            << QList<PhoneDevice>{phone("A", "Xiaomi", "13"), phone("B", "Xiaomi", "14")} << false;
+        QTest::newRow("same make and model, different serials")
+            << QList<PhoneDevice>{phone("A", "Xiaomi", "13"), phone("B", "Xiaomi", "13")} << true;
+        QTest::newRow("same name after trimming")
+            << QList<PhoneDevice>{phone("A", "Xiaomi ", "13"), phone("B", "Xiaomi", " 13")} << true;
+        QTest::newRow("two unnamed phones")
+            << QList<PhoneDevice>{phone("A", "", ""), phone("B", "", "")} << true;
+        QTest::newRow("duplicate among three, not adjacent")
+            << QList<PhoneDevice>{phone("A", "OPPO", "K10"), phone("B", "vivo", "Y78"),
+                                  phone("C", "OPPO", "K10")}
+            << true;
+        QTest::newRow("model only vs maker only")
+            << QList<PhoneDevice>{phone("A", "", "Pixel"), phone("B", "Pixel", "")} << true;
+    }
+    void indistinguishable() {
+        QFETCH(QList<PhoneDevice>, phones);
+        QFETCH(bool, indistinguishable);
+        QCOMPARE(hasIndistinguishablePhones(phones), indistinguishable);
+    }
+};
+
+QTEST_GUILESS_MAIN(PhoneLabelsTest)
+#include "tst_phone_labels.moc"

@@ -1,0 +1,90 @@
+#include "Shortcuts.h"
+#include "UiTestPrinting.h"
+
+#include <iterator>
+#include <utility>
+
+namespace {
+
+constexpr int stageCount = int(AssistantStage::failure) + 1;
+
+} // namespace
+
+class ShortcutsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void returnKey_data() {
+        QTest::addColumn<AssistantStage>("stage");
+        QTest::addColumn<ShortcutAction>("action");
+
+        using S = AssistantStage;
+        using A = ShortcutAction;
+        const std::pair<S, A> table[] = {
+            {S::initializing, A::none},
+            {S::scanning, A::none},
+            {S::noDevice, A::none},
+            {S::phoneConfirmationRequired, A::refresh},
+            {S::connectionUnstable, A::none},
+            {S::unsupportedDeviceState, A::none},
+            {S::chooseDevice, A::none},
+            {S::checkingPhone, A::none},
+            {S::appMissing, A::refresh},
+            {S::appNeedsUpdate, A::refresh},
+            {S::ready, A::repair},
+            {S::alreadyFixed, A::quitApplication},
+            {S::fixing, A::none},
+            {S::success, A::quitApplication},
+            {S::revoking, A::none},
+            {S::failure, A::none},
+        };
+        static_assert(std::size(table) == stageCount);
+        for (const auto& [stage, action] : table)
+            QTest::newRow(qPrintable(stageName(stage))) << stage << action;
+    }
+    void returnKey() {
+        QFETCH(AssistantStage, stage);
+        QFETCH(ShortcutAction, action);
+        QCOMPARE(returnKeyAction(stage, false), action);
+        QCOMPARE(returnKeyAction(stage, true), ShortcutAction::none);
+    }
+
+    void reloadKey_data() {
+        QTest::addColumn<AssistantStage>("stage");
+        QTest::addColumn<std::optional<AssistantErrorCode>>("failureCode");
+        QTest::addColumn<ShortcutAction>("action");
+
+        using S = AssistantStage;
+        using A = ShortcutAction;
+        const std::optional<AssistantErrorCode> noCode;
+        for (const S stage :
+             {S::initializing, S::scanning, S::checkingPhone, S::fixing, S::revoking})
+            QTest::newRow(qPrintable(stageName(stage))) << stage << noCode << A::none;
+        for (const S stage : {S::noDevice, S::phoneConfirmationRequired, S::connectionUnstable,
+                              S::unsupportedDeviceState, S::chooseDevice, S::appMissing,
+                              S::appNeedsUpdate, S::ready, S::alreadyFixed, S::success})
+            QTest::newRow(qPrintable(stageName(stage))) << stage << noCode << A::refresh;
+
+        QTest::newRow("failure adbUnavailable")
+            << S::failure << std::optional(AssistantErrorCode::adbUnavailable) << A::start;
+        for (int code = int(AssistantErrorCode::adbServerFailed);
+             code <= int(AssistantErrorCode::unknown); ++code) {
+            const auto errorCode = AssistantErrorCode(code);
+            QTest::addRow("failure %s", qPrintable(errorCodeName(errorCode)))
+                << S::failure << std::optional(errorCode) << A::refresh;
+        }
+        QTest::newRow("failure without a record") << S::failure << noCode << A::refresh;
+        // A stale code outside the failure stage changes nothing.
+        QTest::newRow("ready with an old adbUnavailable code")
+            << S::ready << std::optional(AssistantErrorCode::adbUnavailable) << A::refresh;
+    }
+    void reloadKey() {
+        QFETCH(AssistantStage, stage);
+        QFETCH(std::optional<AssistantErrorCode>, failureCode);
+        QFETCH(ShortcutAction, action);
+        QCOMPARE(reloadKeyAction(stage, failureCode, false), action);
+        QCOMPARE(reloadKeyAction(stage, failureCode, true), ShortcutAction::none);
+    }
+};
+
+QTEST_GUILESS_MAIN(ShortcutsTest)
+#include "tst_shortcuts.moc"
