@@ -1,5 +1,7 @@
 #include "AdbCommandError.h"
 
+#include <QStringList>
+
 #include <initializer_list>
 
 AdbCommandError::AdbCommandError(QString message, std::optional<AdbCommandResult> result,
@@ -16,6 +18,17 @@ QString searchableText(const AdbCommandError& error) {
     if (error.result())
         text += QLatin1Char('\n') + error.result()->combinedOutput();
     return text.toLower();
+}
+
+// adb 29 reports a connection lost before the phone took the command as a line of its own,
+// "error: closed"; a longer line that merely ends in "closed" ("Stream closed") is no sign.
+bool hasClosedLine(const QString& lowered) {
+    const QStringList lines = lowered.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.trimmed() == QLatin1StringView("error: closed"))
+            return true;
+    }
+    return false;
 }
 
 bool containsAny(const QString& text, std::initializer_list<QLatin1StringView> needles) {
@@ -38,6 +51,8 @@ bool indicatesTransientDisconnect(const AdbCommandError& error) {
     // adb names a vanished serial as: device '<serial>' not found
     if (text.contains(QLatin1StringView("device '")) &&
         text.contains(QLatin1StringView("' not found")))
+        return true;
+    if (hasClosedLine(text))
         return true;
     return containsAny(
         text, {QLatin1StringView("device offline"), QLatin1StringView("device not found"),

@@ -1,7 +1,6 @@
 #include "AdbDeviceState.h"
 
-QString adbDeviceStateName(AdbDeviceState state)
-{
+QString adbDeviceStateName(AdbDeviceState state) {
     switch (state) {
     case AdbDeviceState::ready:
         return QStringLiteral("ready");

@@ -15,8 +15,7 @@ void runAssistantApp(QQuickView& window, AssistantController* controller) {
     // the platform's default font.
     QGuiApplication::setFont(defaultTextFont(QGuiApplication::font()));
 
-    auto* state =
-        new AssistantAppState(controller ? controller : new AssistantController, &window);
+    auto* state = new AssistantAppState(controller ? controller : new AssistantController, &window);
     // Qt 6.4 does not look in the resource import path by default.
     window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     window.setResizeMode(QQuickView::SizeRootObjectToView);

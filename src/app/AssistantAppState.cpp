@@ -4,24 +4,20 @@
 #include "AssistantController.h"
 
 AssistantAppState::AssistantAppState(AssistantController* controller, QObject* parent)
-    : QObject(parent), m_controller(controller)
-{
+    : QObject(parent), m_controller(controller) {
     m_controller->setParent(this);
     // Not awaited: the window shows the controller's stages from the first frame on.
     m_controller->start();
 }
 
-AssistantAppState::~AssistantAppState()
-{
+AssistantAppState::~AssistantAppState() {
     m_controller->dispose();
 }
 
-QObject* AssistantAppState::controllerObject() const
-{
+QObject* AssistantAppState::controllerObject() const {
     return m_controller;
 }
 
-void AssistantAppState::quitApplication()
-{
+void AssistantAppState::quitApplication() {
     ::quitApplication();
 }

@@ -2,11 +2,24 @@
 
 #include "AdbCommandError.h"
 
+#include <QStringList>
+
 namespace {
 
 bool containsAny(const QString& text, std::initializer_list<const char*> words) {
     for (const char* word : words) {
         if (text.contains(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+// adb 29 reports a connection lost before the phone took the command as the bare line
+// "error: closed", naming no device; a longer line that ends in "closed" is no such sign.
+bool hasClosedLine(const QString& lowered) {
+    const QStringList lines = lowered.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.trimmed() == QLatin1String("error: closed"))
             return true;
     }
     return false;
@@ -34,8 +47,9 @@ AssistantFailure describeFailure(const AdbCommandError& error, bool startup, boo
     if (startup)
         return failureOf(AssistantErrorCode::adbUnavailable, "修复工具启动失败",
                          "请重新打开本软件。如果仍然失败，请复制诊断信息联系我们。", detail);
-    if (text.contains(QLatin1String("device")) &&
-        containsAny(text, {"offline", "not found", "closed"}))
+    if ((text.contains(QLatin1String("device")) &&
+         containsAny(text, {"offline", "not found", "closed"})) ||
+        hasClosedLine(text))
         return failureOf(AssistantErrorCode::transportLost, "手机连接已断开",
                          "请重新连接数据线并保持手机解锁，然后重新检测。", detail);
     if (duringGrant &&

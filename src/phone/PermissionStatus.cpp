@@ -1,7 +1,6 @@
 #include "PermissionStatus.h"
 
-QString permissionStatusName(PermissionStatus status)
-{
+QString permissionStatusName(PermissionStatus status) {
     switch (status) {
     case PermissionStatus::granted:
         return QStringLiteral("granted");

@@ -6,18 +6,15 @@
 void installMacApplicationDelegateAnswers();
 #endif
 
-bool applicationShouldTerminateAfterLastWindowClosed()
-{
+bool applicationShouldTerminateAfterLastWindowClosed() {
     return true;
 }
 
-bool applicationSupportsSecureRestorableState()
-{
+bool applicationSupportsSecureRestorableState() {
     return true;
 }
 
-void installApplicationDelegate(QGuiApplication& application)
-{
+void installApplicationDelegate(QGuiApplication& application) {
     application.setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
 #ifdef Q_OS_MACOS
     installMacApplicationDelegateAnswers();

@@ -2,8 +2,7 @@
 
 #include <QScreen>
 
-MainAppWindow::MainAppWindow()
-{
+MainAppWindow::MainAppWindow() {
     setTitle(QStringLiteral("Zorvan Auto 助手"));
     setMinimumSize(minimumContentSize);
     resize(contentSize);

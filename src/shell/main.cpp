@@ -4,8 +4,7 @@
 
 #include <QGuiApplication>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvan Auto 助手"));
     installApplicationDelegate(application);

@@ -12,8 +12,6 @@ Item {
     // Ends the application ("完成并退出" and Return in the finished stages).
     property var quitApplication: null
 
-    readonly property AssistantPageModel pageModel: model
-
     function openTutorial() {
         // The dialog starts on the inspected phone's brand and keeps its own choice while open.
         tutorialDialog.startBrand = model.tutorialStartBrand;

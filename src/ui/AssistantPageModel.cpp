@@ -65,7 +65,8 @@ QVariantMap chooserCard(const AssistantPageState& state) {
         });
     }
     const bool identical = hasIndistinguishablePhones(phones);
-    QVariantMap card{{QStringLiteral("phones"), rows}, {QStringLiteral("identicalPhones"), identical}};
+    QVariantMap card{{QStringLiteral("phones"), rows},
+                     {QStringLiteral("identicalPhones"), identical}};
     if (identical)
         card.insert(QStringLiteral("attention"),
                     attentionCard(attentionCardFor(AttentionSituation::indistinguishablePhones)));
@@ -160,7 +161,7 @@ std::optional<AssistantErrorCode> failureCode(const AssistantPageState& state) {
 } // namespace
 
 AssistantPageState pageStateOf(const AssistantController& controller) {
-    return {controller.stage(),   controller.busy(),    controller.devices(),
+    return {controller.stage(),     controller.busy(),    controller.devices(),
             controller.appStatus(), controller.failure(), controller.stageBeforeFailure(),
             controller.notice()};
 }
@@ -299,10 +300,9 @@ void AssistantPageModel::invoke(const char* slot) {
         return;
     // Called by name so that a stand-in with the same slots works as well; refresh from the
     // page is always a manual one.
-    const bool invoked =
-        qstrcmp(slot, "refresh") == 0
-            ? QMetaObject::invokeMethod(m_controller, slot, Q_ARG(bool, true))
-            : QMetaObject::invokeMethod(m_controller, slot);
+    const bool invoked = qstrcmp(slot, "refresh") == 0
+                             ? QMetaObject::invokeMethod(m_controller, slot, Q_ARG(bool, true))
+                             : QMetaObject::invokeMethod(m_controller, slot);
     if (!invoked)
         qWarning() << "AssistantPageModel: the controller has no slot" << slot;
 }

@@ -11,7 +11,6 @@ PressableSurface {
     accessibilityLabel: label
     implicitWidth: text.implicitWidth + 24
     implicitHeight: 30
-    Accessible.selected: selected
 
     Rectangle {
         objectName: "background"

@@ -1,8 +1,9 @@
 import QtQuick
 import Zorvan.Assistant
 
-// A link at the bottom of the flow panel: icon and label (wide), or the icon alone with the
-// label as its accessibility name (compact).
+// A link at the bottom of the flow panel: icon and label (wide), or the icon alone (compact).
+// Either way its button is named by the label: Qt Quick does not lend the drawn text to the
+// button, so without the name a wide link would be a nameless button.
 PressableSurface {
     id: root
 
@@ -15,7 +16,7 @@ PressableSurface {
                                                               : Theme.secondaryText
 
     onPressed: action
-    accessibilityLabel: compact ? label : ""
+    accessibilityLabel: label
     implicitHeight: 32
 
     Rectangle {

@@ -43,7 +43,7 @@ FullWidthColumn {
                 hint: "在开发者选项中开启，不同品牌位置不同"
             }
             trailing: TutorialLink {
-                objectName: "tutorialLink"
+                objectName: "checklistTutorialLink"
                 label: "查看教程"
                 onPressed: root.openTutorial
             }

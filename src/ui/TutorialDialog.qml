@@ -29,30 +29,23 @@ T.Popup {
         color: Theme.dialogBarrier
     }
 
-    // A soft shadow: black at alpha 0x29, 12 below, blurred over 40.
+    // A soft shadow, black at alpha 0x29, 12 below, blurred over 40: stacked translucent
+    // rounded rectangles that grow from inside the panel outwards. A blurred Canvas looks the
+    // same but takes seconds to paint in the software renderer, on every resize.
     background: Item {
-        Canvas {
-            id: shadow
+        Repeater {
+            model: 13
 
-            readonly property real spread: 60
+            Rectangle {
+                required property int index
+                readonly property real grow: -20 + index * 5
 
-            x: -spread
-            y: -spread
-            width: parent.width + 2 * spread
-            height: parent.height + 2 * spread
-            onWidthChanged: requestPaint()
-            onHeightChanged: requestPaint()
-            onPaint: {
-                const context = getContext("2d");
-                context.reset();
-                context.shadowColor = Qt.rgba(0, 0, 0, 0x29 / 255);
-                context.shadowBlur = 40;
-                context.shadowOffsetX = 0;
-                context.shadowOffsetY = 12;
-                context.fillStyle = "black";
-                context.beginPath();
-                context.roundedRect(spread, spread, width - 2 * spread, height - 2 * spread, 12, 12);
-                context.fill();
+                x: -grow
+                y: 12 - grow
+                width: parent.width + 2 * grow
+                height: parent.height + 2 * grow
+                radius: 12 + Math.max(0, grow)
+                color: Qt.rgba(0, 0, 0, 0x29 / 255 / 13)
             }
         }
     }

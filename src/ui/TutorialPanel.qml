@@ -17,20 +17,25 @@ Item {
 
     function selectBrand(brand) {
         selectedBrand = brand;
-        scrollToEnd.stop();
-        scrollToEnd.settlePending = false;
+        stopFollowingEnd();
         stepPage.contentY = stepPage.originY;
     }
 
-    // Started on the turn of the event loop after the troubleshooting list opened, once its
-    // growth is under way; the end is read again on every step, so the page follows the list
-    // while it is still growing and stops at its real end.
+    // Started on the turn of the event loop after the troubleshooting list opened. The list
+    // is still growing then (and may grow in steps when frames come slowly), so the end is read
+    // again on every step, and afterwards the page keeps to the end while it moves, until the
+    // user scrolls, the list closes or another brand is chosen.
     function scrollStepPageToEnd() {
         scrollToEnd.stop();
-        scrollToEnd.settlePending = false;
         scrollToEnd.startY = stepPage.contentY;
         scrollToEnd.progress = 0;
+        stepPage.followEnd = true;
         scrollToEnd.start();
+    }
+
+    function stopFollowingEnd() {
+        scrollToEnd.stop();
+        stepPage.followEnd = false;
     }
 
     // Fixed when the panel is made: it does not follow a later startBrand.
@@ -51,6 +56,7 @@ Item {
         id: stepPage
 
         readonly property real endY: originY + Math.max(0, contentHeight - height)
+        property bool followEnd: false
 
         objectName: "stepPage"
         x: root.wide ? selector.width : 0
@@ -61,9 +67,14 @@ Item {
         contentHeight: page.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        onMovementStarted: {
-            scrollToEnd.stop();
-            scrollToEnd.settlePending = false;
+        onEndYChanged: {
+            if (followEnd && !scrollToEnd.running)
+                contentY = endY;
+        }
+        // Moved by the user (drag, wheel, scroll bar): the page stays where it was put.
+        onContentYChanged: {
+            if (followEnd && !scrollToEnd.running && Math.abs(contentY - endY) > 1)
+                followEnd = false;
         }
 
         T.ScrollBar.vertical: T.ScrollBar {
@@ -189,6 +200,8 @@ Item {
                     onExpansionChanged: expanded => {
                         if (expanded)
                             Qt.callLater(root.scrollStepPageToEnd);
+                        else
+                            root.stopFollowingEnd();
                     }
 
                     BulletList {
@@ -206,9 +219,6 @@ Item {
 
         property real startY: 0
         property real progress: 0
-        // The last step may have read the end before the final layout of the list: meet the
-        // end once more after that layout, unless the user or a brand change moved on.
-        property bool settlePending: false
 
         target: scrollToEnd
         property: "progress"
@@ -219,13 +229,5 @@ Item {
         easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
 
         onProgressChanged: stepPage.contentY = startY + (stepPage.endY - startY) * progress
-        onFinished: {
-            settlePending = true;
-            Qt.callLater(() => {
-                if (settlePending)
-                    stepPage.contentY = stepPage.endY;
-                settlePending = false;
-            });
-        }
     }
 }

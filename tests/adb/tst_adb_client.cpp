@@ -199,6 +199,13 @@ void TestAdbClient::runQuery_data() {
     QTest::newRow("connection closed")
         << QByteArray("partial\n") << 255 << QByteArray("error: connection closed\n")
         << QStringLiteral("partial\n\nerror: connection closed");
+    // adb 29 when the connection is lost before the phone takes the command.
+    QTest::newRow("closed before the phone took it")
+        << QByteArray() << 1 << QByteArray("error: closed\n") << QStringLiteral("error: closed");
+    QTest::newRow("closed line with exit 0 is an answer")
+        << QByteArray("error: closed\n") << 0 << QByteArray() << QString();
+    QTest::newRow("phone's stream closed is an answer")
+        << QByteArray() << 1 << QByteArray("java.io.IOException: Stream closed\n") << QString();
     // Only the strict run and the controller's retry treat "transport error" as a break.
     QTest::newRow("transport error is an answer")
         << QByteArray() << 1 << QByteArray("transport error") << QString();

@@ -78,6 +78,21 @@ void TestAdbCommandError::textTests_data() {
         << QStringLiteral("Connection Closed") << false << QString() << false << true;
     QTest::newRow("transport error") << QStringLiteral("adb: TRANSPORT ERROR: broken pipe") << false
                                      << QString() << false << true;
+    // adb 29 when the connection is lost before the phone takes the command.
+    QTest::newRow("bare closed line")
+        << QStringLiteral("error: closed") << false << QString() << false << true;
+    QTest::newRow("closed line in the result")
+        << QStringLiteral("手机连接组件执行失败") << true << QStringLiteral("error: closed\n")
+        << false << true;
+    QTest::newRow("closed line in capitals among others")
+        << QStringLiteral("x") << true << QStringLiteral("warning: slow\n  ERROR: Closed  ")
+        << false << true;
+    QTest::newRow("a stream closed") << QStringLiteral("java.io.IOException: Stream closed")
+                                     << false << QString() << false << false;
+    QTest::newRow("closed line with more words")
+        << QStringLiteral("error: closed by peer") << false << QString() << false << false;
+    QTest::newRow("closed alone") << QStringLiteral("closed") << false << QString() << false
+                                  << false;
     QTest::newRow("offline and unauthorized")
         << QStringLiteral("device offline") << true << QStringLiteral("device unauthorized") << true
         << true;

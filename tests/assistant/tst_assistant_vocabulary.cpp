@@ -5,8 +5,7 @@
 class AssistantVocabularyTest : public QObject {
     Q_OBJECT
 private slots:
-    void stageStep_data()
-    {
+    void stageStep_data() {
         QTest::addColumn<int>("stage");
         QTest::addColumn<AssistantFlowStep>("step");
         // Every stage, by index: the flow places stages by declaration order.
@@ -21,15 +20,13 @@ private slots:
         for (int i = 0; i < 16; ++i)
             QTest::newRow(qPrintable(stageName(AssistantStage(i)))) << i << expected[i];
     }
-    void stageStep()
-    {
+    void stageStep() {
         QFETCH(int, stage);
         QFETCH(AssistantFlowStep, step);
         QCOMPARE(::stageStep(AssistantStage(stage)), step);
     }
 
-    void declarationOrder()
-    {
+    void declarationOrder() {
         QCOMPARE(int(AssistantStage::ready), 10);
         QCOMPARE(int(AssistantStage::failure), 15);
         QCOMPARE(int(AssistantErrorCode::verificationFailed), 6);
@@ -39,8 +36,7 @@ private slots:
         QCOMPARE(int(ZorvanStatus::running), 4);
     }
 
-    void logValueNames()
-    {
+    void logValueNames() {
         QCOMPARE(permissionStatusName(PermissionStatus::granted), QStringLiteral("granted"));
         QCOMPARE(permissionStatusName(PermissionStatus::denied), QStringLiteral("denied"));
         QCOMPARE(permissionStatusName(PermissionStatus::unknown), QStringLiteral("unknown"));

@@ -45,6 +45,17 @@ private slots:
                                   << C::transportLost;
         QTest::newRow("connection closed")
             << "device gone: connection closed" << false << false << false << C::transportLost;
+        // adb 29's words when the connection is lost before the phone takes the command.
+        QTest::newRow("bare closed line")
+            << "error: closed" << false << false << false << C::transportLost;
+        QTest::newRow("closed line in capitals during grant")
+            << "Error: Closed" << false << false << true << C::transportLost;
+        QTest::newRow("closed line after other output")
+            << "Success\nerror: closed" << false << false << false << C::transportLost;
+        QTest::newRow("stream closed names no transport")
+            << "java.io.IOException: Stream closed" << false << false << false << C::unknown;
+        QTest::newRow("closed line with more words")
+            << "error: closed by the phone" << false << false << false << C::unknown;
         QTest::newRow("offline without device")
             << "adb server is offline" << false << false << false << C::unknown;
         QTest::newRow("device without transport word")

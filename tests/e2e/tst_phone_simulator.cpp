@@ -507,6 +507,37 @@ private slots:
                  qPrintable(again.describe()));
     }
 
+    // adb connect reports a refused connection in words only: whoever connects must read them.
+    void failedConnectExitsZero() {
+        SimulatedPhone phone(m_adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready")), qPrintable(phone.error()));
+        QVERIFY(phone.unplug());
+        QCOMPARE(m_adb.run({QStringLiteral("disconnect"), phone.serial()}).exitCode, 0);
+        const AdbRun connect = m_adb.run({QStringLiteral("connect"), phone.serial()});
+        QVERIFY2(connect.exitCode == 0, qPrintable(connect.describe()));
+        QVERIFY2((connect.out + connect.err).contains(QLatin1String("failed to connect")),
+                 qPrintable(connect.describe()));
+        QCOMPARE(phone.state(), QString());
+    }
+
+    // dropCount: the next commands drop as well, one after the other, then the phone answers.
+    void repeatedDrop() {
+        SimulatedPhone phone(m_adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready"),
+                             {{"dropAfterCommands", 0}, {"dropCount", 2}}),
+                 qPrintable(phone.error()));
+        for (int drop = 0; drop < 2; ++drop) {
+            const AdbRun dropped = phone.shell(QStringLiteral("echo dropped"));
+            QVERIFY2(dropped.exitCode == 1 && dropped.err == QStringLiteral("error: closed\n"),
+                     qPrintable(dropped.describe()));
+            QVERIFY2(phone.waitForState(QStringLiteral("device")), qPrintable(phone.state()));
+        }
+        const AdbRun answered = phone.shell(QStringLiteral("echo answered"));
+        QVERIFY2(answered.exitCode == 0 && answered.out == QStringLiteral("answered\n"),
+                 qPrintable(answered.describe()));
+        QCOMPARE(phone.commands(), (QStringList{"echo dropped", "echo dropped", "echo answered"}));
+    }
+
     void unpluggedPhone() {
         SimulatedPhone phone(m_adb);
         QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready")), qPrintable(phone.error()));

@@ -252,6 +252,10 @@ const QMap<QString, Setter>& setters() {
          [](PhoneScenario& s, const QJsonValue& v, QString* e) {
              return readEnum(v, dropPointNames, &s.dropPoint, e);
          }},
+        {QStringLiteral("dropCount"),
+         [](PhoneScenario& s, const QJsonValue& v, QString* e) {
+             return readInt(v, 1, 1000, &s.dropCount, e);
+         }},
     };
     return table;
 }
@@ -316,6 +320,7 @@ QJsonObject PhoneScenario::toJson() const {
         {QStringLiteral("delayMs"), delayMs},
         {QStringLiteral("dropAfterCommands"), dropAfterCommands},
         {QStringLiteral("dropPoint"), nameOf(dropPointNames, dropPoint)},
+        {QStringLiteral("dropCount"), dropCount},
     };
 }
 

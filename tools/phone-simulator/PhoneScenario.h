@@ -49,6 +49,7 @@ struct PhoneScenario {
 
     int delayMs = 0;
     int dropAfterCommands = -1; // the connection drops once, on command number N + 1; -1 never
+    int dropCount = 1;          // commands in a row that drop from there (retries included)
     DropPoint dropPoint = DropPoint::beforeAccept;
 
     // Applies the keys present in `patch` over the current values, all or nothing.

@@ -110,7 +110,8 @@ bool PhoneSimulator::openService(AdbTransport* transport, quint32 streamId,
     if (m_phone.dropAfterCommands >= 0) {
         if (m_commandsSinceDropArmed >= m_phone.dropAfterCommands) {
             // The command has reached the phone, then the cable goes: it never answers.
-            m_phone.dropAfterCommands = -1;
+            if (++m_dropsSinceArmed >= m_phone.dropCount)
+                m_phone.dropAfterCommands = -1;
             logLine(QStringLiteral("dropping the connection"));
             if (m_phone.dropPoint == PhoneScenario::DropPoint::beforeAccept) {
                 transport->drop(); // the transport sends nothing more, not even the OKAY
@@ -146,8 +147,11 @@ bool PhoneSimulator::applyPatch(const QJsonObject& patch, QString* error) {
     const bool wasAuthorized = m_phone.authorized;
     if (!m_phone.apply(patch, error))
         return false;
-    if (patch.contains(QStringLiteral("dropAfterCommands")))
+    if (patch.contains(QStringLiteral("dropAfterCommands")) ||
+        patch.contains(QStringLiteral("dropCount"))) {
         m_commandsSinceDropArmed = 0;
+        m_dropsSinceArmed = 0;
+    }
     if (!wasAuthorized && m_phone.authorized) {
         for (const auto& t : std::as_const(m_transports)) {
             if (t)

@@ -42,4 +42,5 @@ private:
     QList<QPointer<AdbTransport>> m_transports;
     QStringList m_commands;
     int m_commandsSinceDropArmed = 0;
+    int m_dropsSinceArmed = 0;
 };

@@ -1,11 +1,12 @@
 #include "WholeWindow.h"
 
 #include "PageScenarios.h"
-#include "StubController.h"
+#include "StubAssistantController.h"
 
 #include <QCommandLineParser>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QTimer>
 
 namespace {
 
@@ -16,6 +17,7 @@ const QString beforeOption = QStringLiteral("before");
 const QString busyOption = QStringLiteral("busy");
 const QString noticeOption = QStringLiteral("notice");
 const QString identicalOption = QStringLiteral("identical");
+const QString dialogOption = QStringLiteral("dialog");
 
 template <typename Enum>
 std::optional<Enum> enumNamed(const QString& name, QString (*nameOf)(Enum), int count) {
@@ -43,6 +45,8 @@ QList<QCommandLineOption> wholeWindowOptions() {
         {busyOption, QStringLiteral("The controller is busy.")},
         {noticeOption, QStringLiteral("No-device stage after a manual re-detect.")},
         {identicalOption, QStringLiteral("Chooser with two phones of the same name.")},
+        {dialogOption, QStringLiteral("Open a dialog over the page: tutorial or diagnostics."),
+         QStringLiteral("dialog")},
     };
 }
 
@@ -72,13 +76,27 @@ std::unique_ptr<QObject> createWholeWindowPage(QQmlEngine& engine, const QComman
     scenario.notice = parser.isSet(noticeOption);
     scenario.identicalPhones = parser.isSet(identicalOption);
 
-    auto* controller = new StubController(pageStateFor(scenario), &engine);
+    auto* controller = new StubAssistantController(pageStateFor(scenario), &engine);
     controller->setLogLines(sampleLogLines());
     QQmlComponent component(
         &engine, QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/Assistant/ui/AssistantPage.qml")));
     std::unique_ptr<QObject> page(component.createWithInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller)}}));
-    if (!page)
+    if (!page) {
         error = component.errorString();
+        return nullptr;
+    }
+    // Opened once the page is in its window.
+    const QString dialog = parser.value(dialogOption);
+    if (dialog == QLatin1String("tutorial") || dialog == QLatin1String("diagnostics")) {
+        const QByteArray open =
+            dialog == QLatin1String("tutorial") ? "openTutorial" : "openDiagnostics";
+        QObject* target = page.get();
+        QTimer::singleShot(0, target,
+                           [target, open] { QMetaObject::invokeMethod(target, open.constData()); });
+    } else if (!dialog.isEmpty()) {
+        error = QStringLiteral("unknown dialog %1").arg(dialog);
+        page.reset();
+    }
     return page;
 }

@@ -10,8 +10,7 @@
 // that also reach the window overlay, where dialogs and toasts live.
 class DialogScene : public QmlScene {
 public:
-    DialogScene(const QByteArray& qml, QSize size = QSize(960, 660))
-        : QmlScene(qml, size) {
+    DialogScene(const QByteArray& qml, QSize size = QSize(960, 660)) : QmlScene(qml, size) {
         if (root())
             root()->setProperty("controller", QVariant::fromValue<QObject*>(&controller));
     }

@@ -28,7 +28,8 @@ Item {
 QStringList logLines(int count) {
     QStringList lines;
     for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("2024-05-01T10:00:%1.000000  第 %1 行").arg(i, 2, 10, QLatin1Char('0'));
+        lines << QStringLiteral("2024-05-01T10:00:%1.000000  第 %1 行")
+                     .arg(i, 2, 10, QLatin1Char('0'));
     return lines;
 }
 
@@ -132,7 +133,8 @@ void TestDiagnosticsViews::toastOutlivesTheClosedDialog() {
 void TestDiagnosticsViews::eachCopyShowsItsOwnToast() {
     DialogScene scene(views);
     QVERIFY(scene.isReady());
-    QQuickItem* copy = DialogScene::partOf(scene.root()->findChild<QObject*>("section"), "copyButton");
+    QQuickItem* copy =
+        DialogScene::partOf(scene.root()->findChild<QObject*>("section"), "copyButton");
     scene.click(copy);
     scene.click(copy);
     QCOMPARE(scene.all("copiedToast").size(), 2);
@@ -209,7 +211,8 @@ void TestDiagnosticsViews::openDialogShowsNewLines() {
     QVERIFY(dialog);
     QQuickItem* text = DialogScene::partOf(dialog, "logText");
 
-    scene.controller.setLogLines({QStringLiteral("手机连接组件初始化成功"), QStringLiteral("修复完成")});
+    scene.controller.setLogLines(
+        {QStringLiteral("手机连接组件初始化成功"), QStringLiteral("修复完成")});
     QCOMPARE(text->property("text").toString(), QStringLiteral("手机连接组件初始化成功\n修复完成"));
 }
 

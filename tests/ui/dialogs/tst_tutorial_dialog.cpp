@@ -122,9 +122,7 @@ void TestTutorialDialog::troubleshootingScrollsToEndAndBrandChangeResets() {
     QVERIFY(open(scene, QStringLiteral("xiaomi")));
     QQuickItem* panel = scene.one("tutorialPanel");
     QQuickItem* page = DialogScene::partOf(panel, "stepPage");
-    auto endY = [page] {
-        return page->property("contentHeight").toReal() - page->height();
-    };
+    auto endY = [page] { return page->property("contentHeight").toReal() - page->height(); };
     QVERIFY(endY() > 0);
     QCOMPARE(page->property("contentY").toReal(), 0.0);
 
@@ -136,7 +134,8 @@ void TestTutorialDialog::troubleshootingScrollsToEndAndBrandChangeResets() {
     QVERIFY(section->property("expanded").toBool());
     // The page follows the opening list down to its real end.
     QTRY_VERIFY(endY() > collapsedEnd);
-    QTRY_COMPARE(page->property("contentY").toReal(), endY());
+    // (The page may round its position to whole pixels.)
+    QTRY_VERIFY(qAbs(page->property("contentY").toReal() - endY()) < 1);
 
     // Another brand: its own troubleshooting section, collapsed, and the page at the top.
     QQuickItem* chip = DialogScene::partOf(panel, "brandChip_samsung");

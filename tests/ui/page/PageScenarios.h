@@ -25,9 +25,8 @@ struct PageScenario {
     bool identicalPhones = false;
 };
 
-inline std::optional<PhoneDevice> scenarioPhone(const QString& name,
-                                                const QString& serial = QStringLiteral(
-                                                    "8A7X0B2C4D")) {
+inline std::optional<PhoneDevice>
+scenarioPhone(const QString& name, const QString& serial = QStringLiteral("8A7X0B2C4D")) {
     PhoneDevice phone;
     phone.serial = serial;
     phone.state = AdbDeviceState::ready;
@@ -86,8 +85,7 @@ inline AppStatus scenarioAppStatus(const PhoneDevice& phone, AssistantStage stag
 // The failure the controller records for `code`, made the way the controller makes it.
 inline AssistantFailure scenarioFailure(AssistantErrorCode code) {
     const auto described = [](const QString& text, bool timedOut, bool startup, bool grant) {
-        return describeFailure(AdbCommandError(text, std::nullopt, timedOut), startup, grant,
-                               text);
+        return describeFailure(AdbCommandError(text, std::nullopt, timedOut), startup, grant, text);
     };
     switch (code) {
     case AssistantErrorCode::adbUnavailable:
@@ -102,7 +100,8 @@ inline AssistantFailure scenarioFailure(AssistantErrorCode code) {
     case AssistantErrorCode::timeout:
         return described(QStringLiteral("adb 命令超时"), true, false, false);
     case AssistantErrorCode::unknown:
-        return described(QStringLiteral("error: closed"), false, false, false);
+        return described(QStringLiteral("Failure [INSTALL_FAILED_INTERNAL_ERROR]"), false, false,
+                         false);
     case AssistantErrorCode::adbServerFailed:
     case AssistantErrorCode::packageMissing:
     case AssistantErrorCode::permissionNotDeclared:
@@ -133,8 +132,8 @@ inline AssistantPageState pageStateFor(const PageScenario& scenario) {
     switch (scenario.stage) {
     case AssistantStage::noDevice:
         if (scenario.notice)
-            state.notice = QStringLiteral(
-                "仍未检测到手机，请检查数据线和手机上的 USB 调试设置后再试。");
+            state.notice =
+                QStringLiteral("仍未检测到手机，请检查数据线和手机上的 USB 调试设置后再试。");
         break;
     case AssistantStage::phoneConfirmationRequired:
     case AssistantStage::connectionUnstable:
@@ -150,8 +149,7 @@ inline AssistantPageState pageStateFor(const PageScenario& scenario) {
         }
         break;
     case AssistantStage::chooseDevice: {
-        const QString second =
-            scenario.identicalPhones ? scenario.phone : QStringLiteral("oppo");
+        const QString second = scenario.identicalPhones ? scenario.phone : QStringLiteral("oppo");
         const auto first = scenarioPhone(scenario.phone, QStringLiteral("8A7X0B2C4D"));
         const auto other = scenarioPhone(second, QStringLiteral("QV7104HJ2F"));
         if (first)

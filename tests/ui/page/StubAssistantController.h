@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QStringList>
 
-class StubController : public QObject, public AssistantStateSource {
+class StubAssistantController : public QObject, public AssistantStateSource {
     Q_OBJECT
     Q_INTERFACES(AssistantStateSource)
     // What the dialogs and sections read from the controller.
@@ -20,7 +20,7 @@ class StubController : public QObject, public AssistantStateSource {
     Q_PROPERTY(QString diagnosticsText READ diagnosticsText NOTIFY changed)
 
 public:
-    explicit StubController(AssistantPageState state = {}, QObject* parent = nullptr)
+    explicit StubAssistantController(AssistantPageState state = {}, QObject* parent = nullptr)
         : QObject(parent), m_state(std::move(state)) {}
 
     AssistantPageState pageState() const override { return m_state; }

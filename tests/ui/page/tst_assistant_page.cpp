@@ -1,0 +1,576 @@
+// The main page offscreen over a stand-in controller: what only the view can get wrong — the
+// compact switch, accessibility, the shortcuts, which controls stay usable while the
+// controller is busy, the pill, the chooser and the state the page keeps across rebuilds.
+
+#include "Appearance.h"
+#include "PageScenarios.h"
+#include "StubAssistantController.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using Stage = AssistantStage;
+using Code = AssistantErrorCode;
+
+Q_DECLARE_METATYPE(AssistantStage)
+Q_DECLARE_METATYPE(AssistantErrorCode)
+Q_DECLARE_METATYPE(AssistantPageState)
+
+namespace {
+
+const QByteArray pageQml = R"(
+Item {
+    id: root
+    property QtObject stub: null
+    property int quits: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    AssistantPage {
+        objectName: "page"
+        anchors.fill: parent
+        controller: root.stub
+        quitApplication: () => root.quits++
+    }
+}
+)";
+
+AssistantPageState stateOf(Stage stage, const QString& phone = QStringLiteral("xiaomi"),
+                           Code code = Code::unknown) {
+    PageScenario scenario;
+    scenario.stage = stage;
+    scenario.phone = phone;
+    scenario.failureCode = code;
+    return pageStateFor(scenario);
+}
+
+AssistantPageState busy(AssistantPageState state) {
+    state.busy = true;
+    return state;
+}
+
+// The page in an offscreen window, over a stand-in controller in `state`, in the light
+// palette; keeps the engine's warnings.
+class PageScene {
+public:
+    explicit PageScene(const AssistantPageState& state, QSize size = QSize(960, 660))
+        : m_controller(state) {
+        Appearance::instance()->setBrightness(Brightness::light);
+        Appearance::instance()->setReduceMotion(false);
+        m_controller.setLogLines(sampleLogLines());
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&m_engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& warning : list)
+                m_warnings << warning.toString();
+        });
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Zorvan.Assistant\n" + pageQml,
+                          QUrl(QStringLiteral("file:///scene/PageScene.qml")));
+        m_root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{QStringLiteral("stub"), QVariant::fromValue<QObject*>(&m_controller)}})));
+        for (const QQmlError& error : component.errors())
+            m_warnings << error.toString();
+        if (!m_root)
+            return;
+        m_window.resize(size);
+        m_root->setParentItem(m_window.contentItem());
+        m_window.show();
+        m_window.requestActivate();
+    }
+
+    ~PageScene() { m_root.reset(); }
+
+    bool isReady() {
+        return m_root && QTest::qWaitForWindowExposed(&m_window) &&
+               QTest::qWaitForWindowActive(&m_window) && settle();
+    }
+    // Waits for the next frame, by which the layouts have followed the last change.
+    bool settle() {
+        QSignalSpy frame(&m_window, &QQuickWindow::frameSwapped);
+        m_window.update();
+        return frame.wait(5000);
+    }
+    void setState(const AssistantPageState& state) {
+        m_controller.setState(state);
+        settle();
+    }
+
+    StubAssistantController& controller() { return m_controller; }
+    QQuickWindow* window() { return &m_window; }
+    const QStringList& warnings() const { return m_warnings; }
+    int quits() const { return m_root->property("quits").toInt(); }
+    QObject* page() const { return m_root->findChild<QObject*>(QStringLiteral("page")); }
+
+    // The first shown item below the root for which `match` holds, in tree order.
+    QQuickItem* shownItem(const std::function<bool(QQuickItem*)>& match) const {
+        return findIn(m_root.get(), match);
+    }
+    QQuickItem* shown(const QString& objectName) const {
+        return shownItem([&](QQuickItem* item) { return item->objectName() == objectName; });
+    }
+    // A shown pressable control (button, link) by its label.
+    QQuickItem* control(const QString& label) const {
+        return shownItem([&](QQuickItem* item) {
+            return item->property("interactive").isValid() &&
+                   item->property("label").toString() == label;
+        });
+    }
+    QQuickItem* text(const QString& shownText) const {
+        return shownItem([&](QQuickItem* item) {
+            return item->inherits("QQuickText") && item->property("text").toString() == shownText;
+        });
+    }
+
+    void click(QQuickItem* item) {
+        const QPoint centre =
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, centre);
+    }
+
+private:
+    static QQuickItem* findIn(QQuickItem* item, const std::function<bool(QQuickItem*)>& match) {
+        if (!item || !item->isVisible())
+            return nullptr;
+        for (QQuickItem* child : item->childItems()) {
+            if (child->isVisible() && match(child))
+                return child;
+            if (QQuickItem* found = findIn(child, match))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // The offscreen platform has no OpenGL: draw in software, set before the first window.
+    static bool useSoftwareRendering() {
+        static const bool set = [] {
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            return true;
+        }();
+        return set;
+    }
+
+    bool m_software = useSoftwareRendering();
+    StubAssistantController m_controller;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    QStringList m_warnings;
+};
+
+bool isEnabled(QQuickItem* control) {
+    return control && control->property("interactive").toBool();
+}
+
+bool showsHint(QQuickItem* button) {
+    for (QQuickItem* hint : button->findChildren<QQuickItem*>(QStringLiteral("shortcutHint")))
+        return hint->isVisible();
+    return false;
+}
+
+struct AccessibleNode {
+    QAccessible::Role role;
+    QString name;
+    bool selected;
+};
+
+void collectAccessible(QAccessibleInterface* node, QList<AccessibleNode>& nodes) {
+    if (!node)
+        return;
+    nodes.append({node->role(), node->text(QAccessible::Name), bool(node->state().selected)});
+    for (int i = 0; i < node->childCount(); ++i)
+        collectAccessible(node->child(i), nodes);
+}
+
+QList<AccessibleNode> accessibleNodes(QQuickWindow* window) {
+    QAccessible::setActive(true);
+    QList<AccessibleNode> nodes;
+    collectAccessible(QAccessible::queryAccessibleInterface(window), nodes);
+    return nodes;
+}
+
+const AccessibleNode* nodeNamed(const QList<AccessibleNode>& nodes, const QString& name,
+                                std::optional<QAccessible::Role> role = std::nullopt) {
+    for (const AccessibleNode& node : nodes) {
+        if (node.name == name && (!role || node.role == *role))
+            return &node;
+    }
+    return nullptr;
+}
+
+// As the platform sends a key (through the shortcut map), auto-repeat included.
+void pressKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false) {
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, QString(), autoRepeat, 1);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, QString(), autoRepeat, 1);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class AssistantPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every stage loads its card without a QML warning.
+    void everyStageShowsItsCard_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QString>("card");
+        const QList<QPair<Stage, QString>> stages{
+            {Stage::initializing, "ProgressCard"},
+            {Stage::scanning, "ProgressCard"},
+            {Stage::noDevice, "NoDeviceCard"},
+            {Stage::phoneConfirmationRequired, "AttentionCard"},
+            {Stage::connectionUnstable, "AttentionCard"},
+            {Stage::unsupportedDeviceState, "AttentionCard"},
+            {Stage::chooseDevice, "DeviceChooserCard"},
+            {Stage::checkingPhone, "ProgressCard"},
+            {Stage::appMissing, "AppMissingCard"},
+            {Stage::appNeedsUpdate, "AppUpdateCard"},
+            {Stage::ready, "ReadyCard"},
+            {Stage::alreadyFixed, "SuccessCard"},
+            {Stage::fixing, "OperationProgressCard"},
+            {Stage::success, "SuccessCard"},
+            {Stage::revoking, "OperationProgressCard"},
+            {Stage::failure, "FailureCard"},
+        };
+        for (const auto& [stage, card] : stages)
+            QTest::newRow(qPrintable(stageName(stage))) << stateOf(stage) << card;
+        QTest::newRow("failure without phone")
+            << stateOf(Stage::failure, QStringLiteral("none"), Code::adbUnavailable)
+            << "FailureCard";
+        QTest::newRow("ready without status")
+            << stateOf(Stage::ready, QStringLiteral("none")) << "ReadyCard";
+    }
+    void everyStageShowsItsCard() {
+        QFETCH(AssistantPageState, state);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        QFETCH(QString, card);
+        QVERIFY(scene.shown(card));
+        QCOMPARE(scene.warnings(), QStringList());
+    }
+
+    void compactBelow760_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("759") << 759 << true;
+        QTest::newRow("760") << 760 << false;
+    }
+    void compactBelow760() {
+        QFETCH(int, width);
+        QFETCH(bool, compact);
+        PageScene scene(stateOf(Stage::ready), QSize(width, 660));
+        QVERIFY(scene.isReady());
+        QCOMPARE(scene.shown("flowPanel")->width(), compact ? 52.0 : 216.0);
+        QCOMPARE(scene.shown("flowHeading") != nullptr, !compact);
+        QCOMPARE(scene.shown("productTitle") != nullptr, !compact);
+        QCOMPARE(scene.shown("privacyNote") != nullptr, !compact);
+        QCOMPARE(scene.shown("stepLabel") != nullptr, !compact);
+        QVERIFY(scene.shown("logo"));
+        // The stage area keeps the padding of its mode.
+        const QQuickItem* content = scene.shown("stageContent");
+        QCOMPARE(content->y(), compact ? 24.0 : 34.0);
+    }
+
+    void linksKeepTheirAccessibleNames_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("compact") << 600;
+        QTest::newRow("wide") << 960;
+    }
+    void linksKeepTheirAccessibleNames() {
+        QFETCH(int, width);
+        PageScene scene(stateOf(Stage::noDevice), QSize(width, 660));
+        QVERIFY(scene.isReady());
+        const QList<AccessibleNode> nodes = accessibleNodes(scene.window());
+        for (const QString& label : {QStringLiteral("连接教程"), QStringLiteral("诊断日志"),
+                                     QStringLiteral("打开连接教程")})
+            QVERIFY2(nodeNamed(nodes, label, QAccessible::Button), qPrintable(label));
+    }
+
+    void flowRowsAreOneAccessibleNodeEach() {
+        PageScene scene(stateOf(Stage::ready));
+        QVERIFY(scene.isReady());
+        const QList<AccessibleNode> nodes = accessibleNodes(scene.window());
+        const auto row = QAccessible::ListItem;
+        const AccessibleNode* connect = nodeNamed(nodes, QStringLiteral("连接手机，已连接"), row);
+        const AccessibleNode* check = nodeNamed(nodes, QStringLiteral("检查Zorvan"), row);
+        const AccessibleNode* finish = nodeNamed(nodes, QStringLiteral("完成修复"), row);
+        QVERIFY(connect && check && finish);
+        QCOMPARE(connect->selected, false);
+        QCOMPARE(check->selected, true);
+        QCOMPARE(finish->selected, false);
+        // The row's texts are not separate nodes.
+        QVERIFY(!nodeNamed(nodes, QStringLiteral("已连接")));
+        QVERIFY(!nodeNamed(nodes, QStringLiteral("连接手机")));
+    }
+
+    void returnStartsRepairOnlyWhileIdle() {
+        PageScene scene(stateOf(Stage::ready));
+        QVERIFY(scene.isReady());
+        pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
+        QCOMPARE(scene.controller().calls(), QStringList{"repair"});
+        pressKey(scene.window(), Qt::Key_Enter, Qt::KeypadModifier);
+        pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier, true);
+        QCOMPARE(scene.controller().calls(), (QStringList{"repair", "repair", "repair"}));
+
+        scene.controller().clearCalls();
+        scene.controller().setBusy(true);
+        pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
+        pressKey(scene.window(), Qt::Key_Enter, Qt::KeypadModifier);
+        pressKey(scene.window(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(scene.controller().calls(), QStringList());
+    }
+
+    void returnQuitsWhenFinished() {
+        PageScene scene(stateOf(Stage::alreadyFixed));
+        QVERIFY(scene.isReady());
+        pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
+        QCOMPARE(scene.quits(), 1);
+        QCOMPARE(scene.controller().calls(), QStringList());
+    }
+
+    void reloadKey_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("adb unavailable")
+            << stateOf(Stage::failure, "none", Code::adbUnavailable) << QStringList{"start"};
+        QTest::newRow("timeout") << stateOf(Stage::failure, "xiaomi", Code::timeout)
+                                 << QStringList{"refresh(true)"};
+        QTest::newRow("ready") << stateOf(Stage::ready) << QStringList{"refresh(true)"};
+        AssistantPageState scanning = stateOf(Stage::scanning);
+        scanning.busy = false;
+        QTest::newRow("scanning, idle") << scanning << QStringList{};
+        QTest::newRow("ready, busy") << busy(stateOf(Stage::ready)) << QStringList{};
+    }
+    void reloadKey() {
+        QFETCH(AssistantPageState, state);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        pressKey(scene.window(), Qt::Key_R, Qt::ControlModifier);
+        QTEST(scene.controller().calls(), "calls");
+    }
+
+    // While the controller is busy the controls that call it are disabled and show no hint;
+    // the tutorial and the way out stay usable.
+    void busyDisablesControllerActions_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QStringList>("controllerBound");
+        QTest::addColumn<QStringList>("alwaysEnabled");
+        QTest::newRow("noDevice") << stateOf(Stage::noDevice) << QStringList{"重新检测"}
+                                  << QStringList{"查看教程"};
+        QTest::newRow("confirmation") << stateOf(Stage::phoneConfirmationRequired)
+                                      << QStringList{"我已允许"} << QStringList{"打开连接教程"};
+        QTest::newRow("unstable") << stateOf(Stage::connectionUnstable) << QStringList{"重新检测"}
+                                  << QStringList{"打开连接教程"};
+        QTest::newRow("chooser") << stateOf(Stage::chooseDevice) << QStringList{"重新检测"}
+                                 << QStringList{};
+        QTest::newRow("app missing")
+            << stateOf(Stage::appMissing) << QStringList{"安装好了，重新检测"} << QStringList{};
+        QTest::newRow("app update")
+            << stateOf(Stage::appNeedsUpdate) << QStringList{"更新好了，重新检测"} << QStringList{};
+        QTest::newRow("ready") << stateOf(Stage::ready) << QStringList{"开始修复", "检测其他手机"}
+                               << QStringList{};
+        QTest::newRow("success") << stateOf(Stage::success) << QStringList{"检测其他手机"}
+                                 << QStringList{"完成并退出"};
+        QTest::newRow("failure") << stateOf(Stage::failure, "xiaomi", Code::grantRejected)
+                                 << QStringList{"重新检测"} << QStringList{"打开连接教程"};
+    }
+    void busyDisablesControllerActions() {
+        QFETCH(AssistantPageState, state);
+        QFETCH(QStringList, controllerBound);
+        QFETCH(QStringList, alwaysEnabled);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        QQuickItem* primary = scene.control(controllerBound.first());
+        QVERIFY(primary);
+        const bool primaryHasHint = primary->property("shortcutHint").toString() != QString();
+        for (const QString& label : controllerBound + alwaysEnabled)
+            QVERIFY2(isEnabled(scene.control(label)), qPrintable(label));
+        if (primaryHasHint)
+            QVERIFY(showsHint(primary));
+
+        scene.controller().setBusy(true);
+        scene.settle();
+        for (const QString& label : controllerBound) {
+            QQuickItem* control = scene.control(label);
+            QVERIFY2(control && !isEnabled(control), qPrintable(label));
+            QCOMPARE(showsHint(control), false);
+        }
+        for (const QString& label : alwaysEnabled)
+            QVERIFY2(isEnabled(scene.control(label)), qPrintable(label));
+    }
+
+    void buttonsCallTheirOperations_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("quits");
+        QTest::newRow("re-detect")
+            << stateOf(Stage::noDevice) << "重新检测" << QStringList{"refresh(true)"} << 0;
+        QTest::newRow("allowed") << stateOf(Stage::phoneConfirmationRequired) << "我已允许"
+                                 << QStringList{"refresh(true)"} << 0;
+        QTest::newRow("repair") << stateOf(Stage::ready) << "开始修复" << QStringList{"repair"}
+                                << 0;
+        QTest::newRow("other phone")
+            << stateOf(Stage::success) << "检测其他手机" << QStringList{"refresh(true)"} << 0;
+        QTest::newRow("quit") << stateOf(Stage::success) << "完成并退出" << QStringList{} << 1;
+        QTest::newRow("quit while busy")
+            << busy(stateOf(Stage::success)) << "完成并退出" << QStringList{} << 1;
+        QTest::newRow("restart the component")
+            << stateOf(Stage::failure, "none", Code::adbUnavailable) << "重新检测"
+            << QStringList{"start"} << 0;
+        QTest::newRow("retry detection") << stateOf(Stage::failure, "xiaomi", Code::transportLost)
+                                         << "重新检测" << QStringList{"refresh(true)"} << 0;
+    }
+    void buttonsCallTheirOperations() {
+        QFETCH(AssistantPageState, state);
+        QFETCH(QString, button);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        QQuickItem* control = scene.control(button);
+        QVERIFY(control);
+        scene.click(control);
+        QTEST(scene.controller().calls(), "calls");
+        QTEST(scene.quits(), "quits");
+    }
+
+    void devicePill_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QString>("dot");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("connected") << stateOf(Stage::ready) << "connectedDot"
+                                   << "Xiaomi Redmi Note 12 Turbo";
+        QTest::newRow("no maker or model") << stateOf(Stage::ready, "unnamed") << "connectedDot"
+                                           << "Android 手机";
+        QTest::newRow("waiting") << stateOf(Stage::noDevice) << "waitingDot"
+                                 << "未连接手机";
+        AssistantPageState confirm = stateOf(Stage::ready);
+        confirm.stage = Stage::phoneConfirmationRequired;
+        QTest::newRow("confirm again") << confirm << "waitingDot"
+                                       << "未连接手机";
+        QTest::newRow("idle") << stateOf(Stage::checkingPhone) << "idleDot"
+                              << "未连接手机";
+    }
+    void devicePill() {
+        QFETCH(AssistantPageState, state);
+        QFETCH(QString, dot);
+        QFETCH(QString, text);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        QQuickItem* pill = scene.shown("devicePill");
+        QVERIFY(pill);
+        QCOMPARE(pill->findChild<QQuickItem*>(QStringLiteral("pillText"))->property("text"), text);
+        QVERIFY(pill->findChild<QQuickItem*>(dot));
+        // The whole name fits in a wide window.
+        QVERIFY(pill->width() >= pill->implicitWidth());
+    }
+
+    void chooserRefusesPhonesItCannotTellApart() {
+        PageScenario scenario;
+        scenario.stage = Stage::chooseDevice;
+        scenario.identicalPhones = true;
+        PageScene scene(pageStateFor(scenario));
+        QVERIFY(scene.isReady());
+        QVERIFY(scene.shown("identicalPhonesCard"));
+        QVERIFY(scene.text(QStringLiteral("连接了多台相同的手机")));
+        QVERIFY(!scene.shown("autoDetectIndicator"));
+        QVERIFY(!scene.shown("phone-8A7X0B2C4D"));
+        QVERIFY(isEnabled(scene.control(QStringLiteral("重新检测"))));
+    }
+
+    void chooserPicksAPhone() {
+        PageScene scene(stateOf(Stage::chooseDevice));
+        QVERIFY(scene.isReady());
+        QVERIFY(!scene.shown("identicalPhonesCard"));
+        QVERIFY(scene.shown("phone-8A7X0B2C4D"));
+        scene.click(scene.shown("phone-QV7104HJ2F"));
+        QCOMPARE(scene.controller().calls(), QStringList{"chooseDevice(QV7104HJ2F)"});
+    }
+
+    void noDeviceSectionStartsCollapsedEachTime() {
+        PageScene scene(stateOf(Stage::noDevice));
+        QVERIFY(scene.isReady());
+        QQuickItem* section = scene.shown("troubleshooting");
+        QVERIFY(section);
+        scene.click(section->findChild<QQuickItem*>(QStringLiteral("header")));
+        QCOMPARE(section->property("expanded").toBool(), true);
+
+        // A change within the stage keeps it open.
+        PageScenario withNotice;
+        withNotice.stage = Stage::noDevice;
+        withNotice.notice = true;
+        scene.setState(pageStateFor(withNotice));
+        QVERIFY(scene.shown("noticeText"));
+        QCOMPARE(scene.shown("troubleshooting")->property("expanded").toBool(), true);
+
+        // Shown again after another stage, it starts collapsed.
+        scene.setState(stateOf(Stage::scanning));
+        scene.setState(stateOf(Stage::noDevice));
+        QVERIFY(!scene.shown("noticeText"));
+        QCOMPARE(scene.shown("troubleshooting")->property("expanded").toBool(), false);
+    }
+
+    void scrollPositionSurvivesRebuilds() {
+        PageScene scene(stateOf(Stage::failure, "oppo", Code::grantRejected), QSize(600, 420));
+        QVERIFY(scene.isReady());
+        auto* flickable = scene.shown("stageFlickable");
+        QVERIFY2(flickable->property("contentHeight").toReal() > flickable->height() + 100,
+                 qPrintable(QString::number(flickable->property("contentHeight").toReal())));
+        flickable->setProperty("contentY", 100);
+        scene.controller().setBusy(true);
+        scene.controller().setBusy(false);
+        QCOMPARE(flickable->property("contentY").toReal(), 100.0);
+
+        // A shorter card does not leave the view scrolled past its end.
+        scene.setState(stateOf(Stage::scanning));
+        QCOMPARE(flickable->property("contentY").toReal(), 0.0);
+    }
+
+    void tutorialOpensOnTheInspectedPhonesBrand_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("brand");
+        QTest::newRow("top bar, honor") << stateOf(Stage::ready, "honor") << "tutorialButton"
+                                        << "honor";
+        QTest::newRow("flow panel, before any inspection")
+            << stateOf(Stage::noDevice, "honor") << "tutorialLink"
+            << "xiaomi";
+        QTest::newRow("failure card, oppo")
+            << stateOf(Stage::failure, "oppo", Code::grantRejected) << "打开连接教程"
+            << "oppo";
+    }
+    void tutorialOpensOnTheInspectedPhonesBrand() {
+        QFETCH(AssistantPageState, state);
+        QFETCH(QString, opener);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        QQuickItem* control = scene.shown(opener);
+        if (!control)
+            control = scene.control(opener);
+        QVERIFY(control);
+        scene.click(control);
+        QObject* dialog = scene.page()->findChild<QObject*>(QStringLiteral("tutorialDialog"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTEST(dialog->property("startBrand").toString(), "brand");
+        // The modal dialog holds the keys: Return does not reach the page.
+        pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
+        QCOMPARE(scene.controller().calls(), QStringList());
+    }
+
+    void diagnosticsLinkOpensTheLog() {
+        PageScene scene(stateOf(Stage::noDevice), QSize(600, 520));
+        QVERIFY(scene.isReady());
+        scene.click(scene.shown("diagnosticsLink"));
+        QObject* dialog = scene.page()->findChild<QObject*>(QStringLiteral("diagnosticsDialog"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(dialog->property("controller").value<QObject*>(), &scene.controller());
+    }
+};
+
+QTEST_MAIN(AssistantPageTest)
+#include "tst_assistant_page.moc"

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Tries the assistant without a phone: starts the phone simulator with a scenario, connects
+# it to an adb server of its own (free port, temporary HOME, so your adb server and keys stay
+# untouched), and runs the built assistant against it. Everything stops when the assistant's
+# window closes (or on Ctrl+C).
+#
+#   tools/try-without-phone.sh SCENARIO [--set JSON]...
+#
+# SCENARIO is a file name from tools/phone-simulator/scenarios (without .json) or a path to a
+# scenario file; --set changes scenario keys (see tools/phone-simulator/README.md).
+# Needs the default build (build/default); ZORVAN_BUILD_DIR names another build folder.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZORVAN_BUILD_DIR:-$root/build/default}"
+scenarios="$root/tools/phone-simulator/scenarios"
+
+usage() {
+    echo "usage: $0 SCENARIO [--set JSON]..." >&2
+    echo "scenarios:" >&2
+    for file in "$scenarios"/*.json; do
+        echo "  $(basename "$file" .json)" >&2
+    done
+    exit 2
+}
+
+[[ $# -ge 1 && $1 != -* ]] || usage
+scenario="$1"
+shift
+if [[ -f $scenario ]]; then
+    scenario_file="$scenario"
+elif [[ -f $scenarios/$scenario.json ]]; then
+    scenario_file="$scenarios/$scenario.json"
+else
+    echo "no scenario \"$scenario\"" >&2
+    usage
+fi
+
+bundle=""
+for name in ZorvanAutoAssistant.app AssistantShell.app; do
+    if [[ -x $build/$name/Contents/MacOS/AssistantShell ]]; then
+        bundle="$build/$name"
+        break
+    fi
+done
+simulator="$build/tools/phone-simulator/phone-simulator"
+if [[ -z $bundle || ! -x $simulator ]]; then
+    echo "no built assistant or phone simulator in $build; build first:" >&2
+    echo "  cmake --preset default && cmake --build --preset default" >&2
+    exit 1
+fi
+assistant="$bundle/Contents/MacOS/AssistantShell"
+adb="$bundle/Contents/Resources/platform-tools/adb"
+
+work="$(mktemp -d)"
+port=""
+simulator_pid=""
+cleanup() {
+    set +e
+    if [[ -n $port ]]; then
+        HOME="$work" "$adb" -P "$port" kill-server >/dev/null 2>&1
+    fi
+    if [[ -n $simulator_pid ]]; then
+        exec {simulator_in}>&- # --exit-with-stdin
+        kill "$simulator_pid" 2>/dev/null
+        wait "$simulator_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Variables that would point adb at another server, phone or key set.
+unset ANDROID_SERIAL ADB_VENDOR_KEYS ANDROID_SDK_HOME ANDROID_USER_HOME ADB_TRACE \
+    ANDROID_ADB_SERVER_ADDRESS
+
+# A port nobody listens on; adb itself fails if another program takes it meanwhile.
+port_is_free() {
+    ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+for _ in $(seq 50); do
+    candidate=$((20000 + RANDOM % 40000))
+    if port_is_free "$candidate"; then
+        port="$candidate"
+        break
+    fi
+done
+[[ -n $port ]] || { echo "no free port for the adb server" >&2; exit 1; }
+
+echo "adb server on port $port (HOME $work)"
+HOME="$work" ANDROID_ADB_SERVER_PORT="$port" "$adb" start-server
+
+# The simulator quits when its standard input closes, so it never outlives this script. Its
+# first output line names its ports.
+mkfifo "$work/simulator-in"
+"$simulator" --scenario "$scenario_file" --exit-with-stdin "$@" \
+    <"$work/simulator-in" >"$work/ports" 2>"$work/simulator.log" &
+simulator_pid=$!
+exec {simulator_in}>"$work/simulator-in"
+ports=""
+for _ in $(seq 100); do
+    if IFS= read -r ports <"$work/ports"; then
+        break # a whole line
+    fi
+    ports=""
+    kill -0 "$simulator_pid" 2>/dev/null || break
+    sleep 0.1
+done
+serial="$(sed -n 's/.*"serial":"\([^"]*\)".*/\1/p' <<<"$ports")"
+control_port="$(sed -n 's/.*"controlPort":\([0-9]*\).*/\1/p' <<<"$ports")"
+if [[ -z $serial ]]; then
+    echo "the phone simulator did not start:" >&2
+    cat "$work/simulator.log" >&2
+    exit 1
+fi
+
+# adb connect exits 0 even when it fails: its words and the device list decide.
+connected="$(HOME="$work" ANDROID_ADB_SERVER_PORT="$port" "$adb" connect "$serial" 2>&1 || true)"
+echo "$connected"
+case "$connected" in
+*"connected to"* | *"failed to authenticate"*) ;;
+*)
+    echo "adb could not connect to the simulated phone" >&2
+    exit 1
+    ;;
+esac
+state=""
+for _ in $(seq 100); do
+    state="$(HOME="$work" ANDROID_ADB_SERVER_PORT="$port" "$adb" devices |
+        awk -v s="$serial" '$1 == s { print $2 }')"
+    [[ $state == device || $state == unauthorized ]] && break
+    sleep 0.1
+done
+echo "simulated phone $serial: ${state:-not listed}"
+echo "phone control port $control_port (requests: tools/phone-simulator/README.md)"
+if [[ $state == unauthorized ]]; then
+    printf '%s\n' "to allow USB debugging on the phone, run in another terminal (bash):" \
+        "  printf 'authorized true\\n' >/dev/tcp/127.0.0.1/$control_port"
+fi
+
+# The assistant runs its bundled adb against this server; the rest of its environment is yours.
+ANDROID_ADB_SERVER_PORT="$port" "$assistant"
