@@ -33,17 +33,6 @@ QCoro::Task<AdbCommandResult> strictRun(std::shared_ptr<AdbTool> tool, QStringLi
     co_return result;
 }
 
-// adb 29's word for a connection lost before the phone took the command: a line of its own,
-// "error: closed". A longer line that ends in "closed" is the phone's answer, not adb's.
-bool hasClosedLine(const QString& lowered) {
-    const QStringList lines = lowered.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        if (line.trimmed() == QLatin1String("error: closed"))
-            return true;
-    }
-    return false;
-}
-
 QCoro::Task<AdbCommandResult> statusQuery(std::shared_ptr<AdbTool> tool, QStringList arguments) {
     AdbCommandResult result;
     try {
@@ -64,7 +53,7 @@ QCoro::Task<AdbCommandResult> statusQuery(std::shared_ptr<AdbTool> tool, QString
             if (lowered.contains(word))
                 throw AdbCommandError(output, result);
         }
-        if (hasClosedLine(lowered))
+        if (reportsClosedConnection(lowered))
             throw AdbCommandError(output, result);
     }
     co_return result;

@@ -20,17 +20,6 @@ QString searchableText(const AdbCommandError& error) {
     return text.toLower();
 }
 
-// adb 29 reports a connection lost before the phone took the command as a line of its own,
-// "error: closed"; a longer line that merely ends in "closed" ("Stream closed") is no sign.
-bool hasClosedLine(const QString& lowered) {
-    const QStringList lines = lowered.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        if (line.trimmed() == QLatin1StringView("error: closed"))
-            return true;
-    }
-    return false;
-}
-
 bool containsAny(const QString& text, std::initializer_list<QLatin1StringView> needles) {
     for (const QLatin1StringView needle : needles) {
         if (text.contains(needle))
@@ -40,6 +29,15 @@ bool containsAny(const QString& text, std::initializer_list<QLatin1StringView> n
 }
 
 } // namespace
+
+bool reportsClosedConnection(const QString& text) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.trimmed().compare(QLatin1StringView("error: closed"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 bool indicatesUnauthorized(const AdbCommandError& error) {
     return containsAny(searchableText(error), {QLatin1StringView("device unauthorized"),
@@ -52,7 +50,7 @@ bool indicatesTransientDisconnect(const AdbCommandError& error) {
     if (text.contains(QLatin1StringView("device '")) &&
         text.contains(QLatin1StringView("' not found")))
         return true;
-    if (hasClosedLine(text))
+    if (reportsClosedConnection(text))
         return true;
     return containsAny(
         text, {QLatin1StringView("device offline"), QLatin1StringView("device not found"),

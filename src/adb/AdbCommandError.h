@@ -26,6 +26,11 @@ private:
     QByteArray m_what;
 };
 
+// adb 29 reports a connection lost before the phone took the command as a line of its own,
+// "error: closed" (any letter case), naming no device; a longer line that merely ends in
+// "closed" ("Stream closed") is the phone's answer, not adb's.
+bool reportsClosedConnection(const QString& text);
+
 // Lost USB debugging authorisation, and a short break of the connection.
 bool indicatesUnauthorized(const AdbCommandError& error);
 bool indicatesTransientDisconnect(const AdbCommandError& error);

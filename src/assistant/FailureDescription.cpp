@@ -14,17 +14,6 @@ bool containsAny(const QString& text, std::initializer_list<const char*> words) 
     return false;
 }
 
-// adb 29 reports a connection lost before the phone took the command as the bare line
-// "error: closed", naming no device; a longer line that ends in "closed" is no such sign.
-bool hasClosedLine(const QString& lowered) {
-    const QStringList lines = lowered.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        if (line.trimmed() == QLatin1String("error: closed"))
-            return true;
-    }
-    return false;
-}
-
 AssistantFailure failureOf(AssistantErrorCode code, const char* title, const char* message,
                            const QString& detail) {
     return {code, QString::fromUtf8(title), QString::fromUtf8(message), detail};
@@ -49,7 +38,7 @@ AssistantFailure describeFailure(const AdbCommandError& error, bool startup, boo
                          "请重新打开本软件。如果仍然失败，请复制诊断信息联系我们。", detail);
     if ((text.contains(QLatin1String("device")) &&
          containsAny(text, {"offline", "not found", "closed"})) ||
-        hasClosedLine(text))
+        reportsClosedConnection(text))
         return failureOf(AssistantErrorCode::transportLost, "手机连接已断开",
                          "请重新连接数据线并保持手机解锁，然后重新检测。", detail);
     if (duringGrant &&
