@@ -4,6 +4,10 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
+#ifdef Q_OS_MACOS
+#include "MacAccessibility.h"
+#endif
+
 namespace {
 
 Brightness platformBrightness() {
@@ -16,10 +20,14 @@ Brightness platformBrightness() {
 #endif
 }
 
-// Qt has no reduce-motion setting; the macOS and GNOME ones need platform code that this
-// build does not carry, so the platform is taken never to ask.
+// Qt has no reduce-motion setting. macOS has one; elsewhere (GNOME keeps its own in
+// settings that need a D-Bus client) the platform is taken never to ask.
 bool platformReducesMotion() {
+#ifdef Q_OS_MACOS
+    return macReducesMotion();
+#else
     return false;
+#endif
 }
 
 } // namespace
@@ -31,6 +39,9 @@ Appearance* Appearance::instance() {
 
 Appearance::Appearance(QObject* parent) : QObject(parent) {
     readPlatform();
+#ifdef Q_OS_MACOS
+    observeMacAccessibilityChanges([this] { readPlatform(); });
+#endif
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
             &Appearance::readPlatform);
