@@ -76,7 +76,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, \
 qml6-module-qtquick-shapes, qt6-qpa-plugins, fonts-noto-cjk, adb")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Finds the phone with the adb it carries, checks the Zorvan app's version, grants
- android.permission.WRITE_SECURE_SETTINGS for the phone's current user and verifies it.")
+# The long description under the summary line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Finds the phone with the adb it carries, checks the Zorvan app's version, grants \
+android.permission.WRITE_SECURE_SETTINGS for the phone's current user and verifies it.")
 include(CPack)

@@ -152,8 +152,8 @@ void TestInstalledPackage::initTestCase() {
     const Run extract =
         run(QStringLiteral(ZORVAN_DPKG_DEB), {QStringLiteral("-x"), deb, m_root.path()});
     QVERIFY2(extract.finished && extract.exitCode == 0, extract.err.constData());
-    const Run depends =
-        run(QStringLiteral(ZORVAN_DPKG_DEB), {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
+    const Run depends = run(QStringLiteral(ZORVAN_DPKG_DEB),
+                            {QStringLiteral("-f"), deb, QStringLiteral("Depends")});
     QVERIFY2(depends.finished && depends.exitCode == 0, depends.err.constData());
     m_depends = packageNames(QString::fromUtf8(depends.out));
 }
@@ -162,8 +162,8 @@ void TestInstalledPackage::dependsOnImportedQmlModules_data() {
     // Every Qt module that a QML file of the window imports must come with the package: the
     // shared-library scan of the .deb cannot see QML imports.
     QTest::addColumn<QString>("module");
-    static const QRegularExpression importLine(
-        QStringLiteral("^\\s*import\\s+(Qt[A-Za-z0-9.]*)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression importLine(QStringLiteral("^\\s*import\\s+(Qt[A-Za-z0-9.]*)"),
+                                               QRegularExpression::MultilineOption);
     QSet<QString> modules;
     QDirIterator files(QStringLiteral(ZORVAN_SOURCE_DIR "/src"), {QStringLiteral("*.qml")},
                        QDir::Files, QDirIterator::Subdirectories);

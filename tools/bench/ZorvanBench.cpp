@@ -77,8 +77,14 @@ std::optional<double> peakResidentMiB(qint64 pid) {
     return match.captured(1).toDouble() / 1024;
 }
 
-// User and system CPU time of a process and of the children it has waited for, in seconds.
-std::optional<double> cpuSeconds(qint64 pid) {
+// User and system CPU time, in seconds, of a process itself and of the children it has
+// waited for (the assistant's adb runs).
+struct CpuTime {
+    double own = 0;
+    double children = 0;
+};
+
+std::optional<CpuTime> cpuTime(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -88,10 +94,9 @@ std::optional<double> cpuSeconds(qint64 pid) {
     if (fields.size() < 15)
         return std::nullopt;
     // utime, stime, cutime, cstime are fields 14 to 17 of the whole line.
-    double ticks = 0;
-    for (int i = 11; i <= 14; ++i)
-        ticks += fields.at(i).toDouble();
-    return ticks / double(sysconf(_SC_CLK_TCK));
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    return CpuTime{(fields.at(11).toDouble() + fields.at(12).toDouble()) / tick,
+                   (fields.at(13).toDouble() + fields.at(14).toDouble()) / tick};
 }
 
 QString quoted(const QString& word) {
@@ -243,14 +248,14 @@ public:
             const AssistantStage stage = controller.stage();
             if (stage == AssistantStage::checkingPhone && listedAt < 0)
                 listedAt = clock.elapsed();
-            if (stage == AssistantStage::ready && readyAt < 0)
+            // A refresh notifies once before it leaves the previous inspection's `ready`.
+            if (stage == AssistantStage::ready && listedAt >= 0 && readyAt < 0)
                 readyAt = clock.elapsed();
         });
         const auto inspect = [&](const std::function<void()>& begin) -> std::optional<double> {
             listedAt = readyAt = -1;
             begin();
-            const bool ready = waitUntil(
-                [&] { return readyAt >= 0 && !controller.busy(); }, 60000);
+            const bool ready = waitUntil([&] { return readyAt >= 0 && !controller.busy(); }, 60000);
             if (!ready || listedAt < 0)
                 return std::nullopt;
             return double(readyAt - listedAt);
@@ -277,8 +282,7 @@ public:
 
         QList<double> controllerTimes, scriptTimes;
         for (int run = 0; run < m_runs; ++run) {
-            const std::optional<double> controllerTime =
-                inspect([&] { controller.refresh(true); });
+            const std::optional<double> controllerTime = inspect([&] { controller.refresh(true); });
             QProcess shell;
             QElapsedTimer scriptClock;
             scriptClock.start();
@@ -315,7 +319,7 @@ public:
             return ratio;
         // Start-up (adb checks, first listing, QML) is over long before this.
         waitFor(6000);
-        const std::optional<double> before = cpuSeconds(shell.processId());
+        const std::optional<CpuTime> before = cpuTime(shell.processId());
 
         // The baseline runs alongside: one plain listing every 2 seconds, as many as the
         // assistant's background detection makes in the same time.
@@ -329,7 +333,7 @@ public:
                          .arg(listings)
                          .arg(quoted(IsolatedAdbServer::adbPath()))});
         waitFor(m_waitSeconds * 1000);
-        const std::optional<double> after = cpuSeconds(shell.processId());
+        const std::optional<CpuTime> after = cpuTime(shell.processId());
         shell.kill();
         shell.waitForFinished();
         if (!plain.waitForFinished(120000) || !before || !after)
@@ -349,9 +353,14 @@ public:
         }
         if (plainSeconds <= 0)
             return ratio;
-        const double assistantSeconds = *after - *before;
-        ratio.detail = QStringLiteral("CPU %1 s / %2 s over %3 s")
+        const double ownSeconds = after->own - before->own;
+        const double adbSeconds = after->children - before->children;
+        const double assistantSeconds = ownSeconds + adbSeconds;
+        ratio.detail = QStringLiteral("CPU %1 s (window and event loop %2 s, adb runs %3 s) / "
+                                      "%4 s over %5 s")
                            .arg(assistantSeconds, 0, 'f', 2)
+                           .arg(ownSeconds, 0, 'f', 2)
+                           .arg(adbSeconds, 0, 'f', 2)
                            .arg(plainSeconds, 0, 'f', 2)
                            .arg(m_waitSeconds);
         ratio.value = assistantSeconds / plainSeconds;
@@ -386,16 +395,21 @@ int main(int argc, char* argv[]) {
         QStringLiteral("only"),
         QStringLiteral("Comma-separated subset: start-up (with memory), inspection, waiting."),
         QStringLiteral("names"));
-    parser.addOptions({runsOption, waitOption, onlyOption});
+    const QCommandLineOption shellOption(
+        QStringLiteral("shell"), QStringLiteral("AssistantShell to measure."),
+        QStringLiteral("path"), QStringLiteral(ZORVAN_SHELL_PROGRAM));
+    const QCommandLineOption minimalOption(
+        QStringLiteral("minimal"), QStringLiteral("Baseline window program."),
+        QStringLiteral("path"), QStringLiteral(ZORVAN_MINIMAL_WINDOW));
+    parser.addOptions({runsOption, waitOption, onlyOption, shellOption, minimalOption});
     parser.process(application);
     const QStringList only = parser.value(onlyOption).split(u',', Qt::SkipEmptyParts);
     const auto wanted = [&only](const char* name) {
         return only.isEmpty() || only.contains(QLatin1String(name));
     };
 
-    Benchmarks benchmarks(QStringLiteral(ZORVAN_SHELL_PROGRAM),
-                          QStringLiteral(ZORVAN_MINIMAL_WINDOW), parser.value(runsOption).toInt(),
-                          parser.value(waitOption).toInt());
+    Benchmarks benchmarks(parser.value(shellOption), parser.value(minimalOption),
+                          parser.value(runsOption).toInt(), parser.value(waitOption).toInt());
     if (!benchmarks.prepare())
         return 1;
     say(QStringLiteral("platform %1").arg(qEnvironmentVariable("QT_QPA_PLATFORM", "default")));
