@@ -4,11 +4,17 @@ import Zorvan.Assistant
 // A 7-px dot that pulses (opacity 1.0 → 0.35 → 1.0, 1400 ms each way) once it has been on
 // screen for a frame, unless the platform asks to reduce motion; then it stays opaque. The
 // choice is made once.
+// The linear pulse is sampled ten times a second rather than on every frame: the dot waits
+// on screen for minutes while the phone is being connected, and a 60 Hz animation would keep
+// the whole window redrawing for a 7-px change.
 ColorDot {
     id: root
 
     property bool decided: false
     readonly property bool pulsing: pulse.running
+    readonly property int halfPeriod: 1400
+    readonly property int sampleInterval: 100
+    property int elapsed: 0
 
     diameter: 7
 
@@ -23,24 +29,16 @@ ColorDot {
         }
     }
 
-    SequentialAnimation {
+    Timer {
         id: pulse
 
-        loops: Animation.Infinite
-
-        NumberAnimation {
-            target: root
-            property: "opacity"
-            from: 1.0
-            to: 0.35
-            duration: 1400
-        }
-        NumberAnimation {
-            target: root
-            property: "opacity"
-            from: 0.35
-            to: 1.0
-            duration: 1400
+        interval: root.sampleInterval
+        repeat: true
+        onTriggered: {
+            root.elapsed = (root.elapsed + interval) % (2 * root.halfPeriod);
+            const t = root.elapsed < root.halfPeriod ? root.elapsed / root.halfPeriod
+                                                     : 2 - root.elapsed / root.halfPeriod;
+            root.opacity = 1.0 - 0.65 * t;
         }
     }
 }
