@@ -170,6 +170,13 @@ struct FakePhone {
     }
 };
 
+// A scenario in which adb prepares and lists this phone alone.
+inline FakeAdbScenario scenarioFor(const FakePhone& phone, FakeAdbScenario scenario = {}) {
+    scenario.preparable().listing({listingOf({{phone.serial}})});
+    phone.addTo(scenario);
+    return scenario;
+}
+
 Q_DECLARE_METATYPE(ListedPhone)
 Q_DECLARE_METATYPE(FakePhone)
 

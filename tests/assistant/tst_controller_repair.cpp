@@ -20,12 +20,6 @@ FakePhone phoneAnswering(const QStringList& permissionAnswers) {
     return phone;
 }
 
-FakeAdbScenario scenarioFor(const FakePhone& phone, FakeAdbScenario scenario = {}) {
-    scenario.preparable().listing({listingOf({{phone.serial}})});
-    phone.addTo(scenario);
-    return scenario;
-}
-
 } // namespace
 
 class ControllerRepairTest : public QObject {

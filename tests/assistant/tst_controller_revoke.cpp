@@ -24,12 +24,6 @@ FakePhone phoneAnswering(const QStringList& permissionAnswers, qint64 userId = 0
     return phone;
 }
 
-FakeAdbScenario scenarioFor(const FakePhone& phone, FakeAdbScenario scenario = {}) {
-    scenario.preparable().listing({listingOf({{phone.serial}})});
-    phone.addTo(scenario);
-    return scenario;
-}
-
 } // namespace
 
 class ControllerRevokeTest : public QObject {
