@@ -4,6 +4,7 @@
 // (tests/support/fakeadb), scenario builders for the answers of a phone, and helpers that
 // read what the controller logged and which stages it went through.
 
+#include "../support/fakeadb/FakeAdbCallLog.h"
 #include "AdbLocator.h"
 #include "AdbTool.h"
 #include "AssistantController.h"
@@ -243,20 +244,7 @@ public:
 
 private:
     QStringList readCalls(const QString& name) const {
-        QStringList result;
-        QFile file(m_tools + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::ReadOnly))
-            return result;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        for (const QByteArray& line : lines) {
-            if (line.trimmed().isEmpty())
-                continue;
-            QStringList arguments;
-            for (const QJsonValue& value : QJsonDocument::fromJson(line).array())
-                arguments.append(value.toString());
-            result.append(arguments.join(QLatin1Char(' ')));
-        }
-        return result;
+        return readFakeAdbCalls(m_tools + QLatin1Char('/') + name);
     }
 
     QTemporaryDir m_root;

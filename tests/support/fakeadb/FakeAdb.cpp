@@ -9,6 +9,8 @@
 // holds the answer back until a file of that name exists in the folder. Every call is
 // appended to fakeadb-calls.log as a JSON array of its arguments when it starts, and to
 // fakeadb-finished.log when it has answered. A call no rule matches fails with exit code 1.
+#include "FakeAdbCallLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,23 +27,6 @@ namespace {
 QByteArray callLine(const QStringList& arguments) {
     return QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) +
            '\n';
-}
-
-QStringList readCalls(const QString& path) {
-    QStringList calls;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return calls;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.trimmed().isEmpty())
-            continue;
-        QStringList arguments;
-        for (const QJsonValue& value : QJsonDocument::fromJson(line).array())
-            arguments.append(value.toString());
-        calls.append(arguments.join(QLatin1Char(' ')));
-    }
-    return calls;
 }
 
 bool appendTo(const QString& path, const QByteArray& line) {
@@ -94,7 +79,7 @@ int main(int argc, char** argv) {
         QLockFile lock(folder.filePath(QStringLiteral("fakeadb.lock")));
         lock.lock();
         if (!rule.isEmpty()) {
-            for (const QString& earlier : readCalls(callsPath))
+            for (const QString& earlier : readFakeAdbCalls(callsPath))
                 index += pattern.match(earlier).hasMatch() ? 1 : 0;
         }
         appendTo(callsPath, callLine(arguments));
