@@ -2,6 +2,7 @@
 
 #include "AssistantAppState.h"
 #include "AssistantController.h"
+#include "IconCatalog.h"
 #include "TextStyles.h"
 
 #include <QCoreApplication>
@@ -10,10 +11,16 @@
 #include <QQuickView>
 #include <QUrl>
 
-void runAssistantApp(QQuickView& window, AssistantController* controller) {
+void prepareAssistantFonts() {
     // Every text that sets no family of its own falls back along the Chinese font list after
     // the platform's default font.
-    QGuiApplication::setFont(defaultTextFont(QGuiApplication::font()));
+    static const QFont defaultFont = defaultTextFont(QGuiApplication::font());
+    QGuiApplication::setFont(defaultFont);
+    loadIconFont();
+}
+
+void runAssistantApp(QQuickView& window, AssistantController* controller) {
+    prepareAssistantFonts();
 
     auto* state = new AssistantAppState(controller ? controller : new AssistantController, &window);
     // Qt 6.4 does not look in the resource import path by default.

@@ -8,6 +8,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zorvan Auto 助手"));
     installApplicationDelegate(application);
+    prepareAssistantFonts();
     MainAppWindow window;
     runAssistantApp(window);
     window.show();

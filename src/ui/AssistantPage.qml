@@ -13,13 +13,15 @@ Item {
     property var quitApplication: null
 
     function openTutorial() {
+        tutorialDialog.active = true;
         // The dialog starts on the inspected phone's brand and keeps its own choice while open.
-        tutorialDialog.startBrand = model.tutorialStartBrand;
-        tutorialDialog.open();
+        tutorialDialog.item.startBrand = model.tutorialStartBrand;
+        tutorialDialog.item.open();
     }
 
     function openDiagnostics() {
-        diagnosticsDialog.open();
+        diagnosticsDialog.active = true;
+        diagnosticsDialog.item.open();
     }
 
     function quit() {
@@ -67,17 +69,23 @@ Item {
         }
     }
 
-    TutorialDialog {
+    // The dialogs exist only while open: a closed one would cost memory and start-up time, and
+    // the log view would lay the growing log out again for every line.
+    DialogSlot {
         id: tutorialDialog
 
-        objectName: "tutorialDialog"
-        redetect: () => model.refresh()
+        dialog: TutorialDialog {
+            objectName: "tutorialDialog"
+            redetect: () => model.refresh()
+        }
     }
 
-    DiagnosticsDialog {
+    DialogSlot {
         id: diagnosticsDialog
 
-        objectName: "diagnosticsDialog"
-        controller: page.controller
+        dialog: DiagnosticsDialog {
+            objectName: "diagnosticsDialog"
+            controller: page.controller
+        }
     }
 }

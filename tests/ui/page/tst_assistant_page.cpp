@@ -570,6 +570,39 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("controller").value<QObject*>(), &scene.controller());
     }
+
+    // A closed dialog is gone, so that nothing of it stays behind; the next opening makes it
+    // afresh, on the brand of that moment.
+    void dialogsExistOnlyWhileOpen() {
+        PageScene scene(stateOf(Stage::ready, "honor"));
+        QVERIFY(scene.isReady());
+        const auto dialogNamed = [&scene](const char* name) {
+            return scene.page()->findChild<QObject*>(QLatin1String(name));
+        };
+        QVERIFY(!dialogNamed("tutorialDialog"));
+        QVERIFY(!dialogNamed("diagnosticsDialog"));
+
+        for (int opening = 0; opening < 2; ++opening) {
+            scene.click(scene.shown("diagnosticsLink"));
+            QTRY_VERIFY(dialogNamed("diagnosticsDialog") &&
+                        dialogNamed("diagnosticsDialog")->property("opened").toBool());
+            pressKey(scene.window(), Qt::Key_Escape, Qt::NoModifier);
+            QTRY_VERIFY(!dialogNamed("diagnosticsDialog"));
+        }
+
+        scene.click(scene.shown("tutorialButton"));
+        QTRY_VERIFY(dialogNamed("tutorialDialog") &&
+                    dialogNamed("tutorialDialog")->property("opened").toBool());
+        QCOMPARE(dialogNamed("tutorialDialog")->property("startBrand").toString(), "honor");
+        pressKey(scene.window(), Qt::Key_Escape, Qt::NoModifier);
+        QTRY_VERIFY(!dialogNamed("tutorialDialog"));
+
+        scene.setState(stateOf(Stage::ready, "oppo"));
+        scene.click(scene.shown("tutorialButton"));
+        QTRY_VERIFY(dialogNamed("tutorialDialog") &&
+                    dialogNamed("tutorialDialog")->property("opened").toBool());
+        QCOMPARE(dialogNamed("tutorialDialog")->property("startBrand").toString(), "oppo");
+    }
 };
 
 QTEST_MAIN(AssistantPageTest)
