@@ -16,29 +16,13 @@ Item {
         x: root.compact ? 0 : 8
         spacing: 8
 
-        // Drawn through a rounded clip, whatever corners the image file has.
-        Canvas {
-            id: logo
-
-            readonly property string source: "qrc:/assets/images/zorvan_auto_assistant_logo.png"
-            readonly property real radius: 5
-
+        RoundedImage {
             objectName: "logo"
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
+            source: "qrc:/assets/images/zorvan_auto_assistant_logo.png"
+            radius: 5
             Accessible.ignored: true
-            Component.onCompleted: loadImage(source)
-            onImageLoaded: requestPaint()
-            onPaint: {
-                const context = getContext("2d");
-                context.reset();
-                if (!isImageLoaded(source))
-                    return;
-                context.beginPath();
-                context.roundedRect(0, 0, width, height, radius, radius);
-                context.clip();
-                context.drawImage(source, 0, 0, width, height);
-            }
         }
 
         ZorvanText {
