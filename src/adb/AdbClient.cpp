@@ -15,14 +15,22 @@ QString describe(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
+// The output is not kept: it is what was too large to hold.
+AdbCommandError outputTooLarge(const QStringList& arguments) {
+    return AdbCommandError(QStringLiteral("手机连接组件输出超过 16 MiB，已停止该命令：adb ") +
+                           arguments.join(QLatin1Char(' ')));
+}
+
 QCoro::Task<AdbCommandResult> strictRun(std::shared_ptr<AdbTool> tool, QStringList arguments,
                                         std::chrono::milliseconds timeout) {
     AdbCommandResult result;
     try {
-        result = co_await tool->run(std::move(arguments), timeout);
+        result = co_await tool->run(arguments, timeout);
     } catch (const std::exception& error) {
         throw AdbCommandError(QStringLiteral("无法启动手机连接组件：") + describe(error));
     }
+    if (result.outputLimitExceeded)
+        throw outputTooLarge(arguments);
     if (result.timedOut)
         throw AdbCommandError(QStringLiteral("等待手机响应超时"), result, true);
     if (result.exitCode != 0) {
@@ -36,10 +44,12 @@ QCoro::Task<AdbCommandResult> strictRun(std::shared_ptr<AdbTool> tool, QStringLi
 QCoro::Task<AdbCommandResult> statusQuery(std::shared_ptr<AdbTool> tool, QStringList arguments) {
     AdbCommandResult result;
     try {
-        result = co_await tool->run(std::move(arguments), AdbClient::defaultTimeout);
+        result = co_await tool->run(arguments, AdbClient::defaultTimeout);
     } catch (const std::exception& error) {
         throw AdbCommandError(QStringLiteral("无法执行手机状态检查：") + describe(error));
     }
+    if (result.outputLimitExceeded)
+        throw outputTooLarge(arguments);
     if (result.timedOut)
         throw AdbCommandError(QStringLiteral("等待手机响应超时"), result, true);
     if (result.exitCode != 0) {
@@ -53,7 +63,7 @@ QCoro::Task<AdbCommandResult> statusQuery(std::shared_ptr<AdbTool> tool, QString
             if (lowered.contains(word))
                 throw AdbCommandError(output, result);
         }
-        if (reportsClosedConnection(lowered))
+        if (reportsClosedConnection(lowered) || namesMissingSerial(lowered))
             throw AdbCommandError(output, result);
     }
     co_return result;
@@ -75,6 +85,16 @@ QCoro::Task<AdbCommandResult> AdbClient::run(QStringList arguments,
 QCoro::Task<AdbCommandResult> AdbClient::shell(QString serial, QStringList command,
                                                std::chrono::milliseconds timeout) {
     return strictRun(m_tool, shellArguments(serial, command), timeout);
+}
+
+QCoro::Task<AdbCommandResult> AdbClient::shellAnswer(QString serial, QStringList command,
+                                                     std::chrono::milliseconds timeout) {
+    const std::shared_ptr<AdbTool> tool = m_tool;
+    AdbCommandResult result = co_await strictRun(tool, shellArguments(serial, command), timeout);
+    if (result.standardOutput.isEmpty() && result.standardError.isEmpty())
+        throw AdbCommandError(command.join(QLatin1Char(' ')) +
+                              QString::fromUtf16(emptyAnswerReason));
+    co_return result;
 }
 
 QCoro::Task<AdbCommandResult> AdbClient::runQuery(QStringList arguments) {
@@ -104,7 +124,6 @@ QCoro::Task<QList<PhoneDevice>> AdbClient::listDevices() {
 
 QCoro::Task<PhoneDevice> AdbClient::readIdentity(PhoneDevice device) {
     const QStringList command{QStringLiteral("getprop")};
-    const AdbCommandResult result =
-        co_await strictRun(m_tool, shellArguments(device.serial, command), defaultTimeout);
+    const AdbCommandResult result = co_await shellAnswer(device.serial, command);
     co_return withIdentity(std::move(device), result.standardOutput);
 }

@@ -28,12 +28,18 @@ public:
     // "-s", serial, "shell", command...
     QCoro::Task<AdbCommandResult> shell(QString serial, QStringList command,
                                         std::chrono::milliseconds timeout = defaultTimeout);
+    // `shell` for a command that always prints something on a phone that is there: exit 0
+    // with no output at all means the connection went after the phone took the command (adb
+    // 29 reports nothing else), and fails as a lost connection (emptyAnswerReason).
+    QCoro::Task<AdbCommandResult> shellAnswer(QString serial, QStringList command,
+                                              std::chrono::milliseconds timeout = defaultTimeout);
     // Status query: any exit code is an answer unless the output names a lost transport.
     QCoro::Task<AdbCommandResult> runQuery(QStringList arguments);
     // Integrity check, "version", "start-server"; returns adb's trimmed version report.
     QCoro::Task<QString> prepare();
 
     QCoro::Task<QList<PhoneDevice>> listDevices();
+    // `getprop`: model, marketing name, manufacturer, Android version, vendor system.
     QCoro::Task<PhoneDevice> readIdentity(PhoneDevice device);
 
 private:

@@ -39,6 +39,11 @@ bool reportsClosedConnection(const QString& text) {
     return false;
 }
 
+bool namesMissingSerial(const QString& loweredText) {
+    return loweredText.contains(QLatin1StringView("device '")) &&
+           loweredText.contains(QLatin1StringView("' not found"));
+}
+
 bool indicatesUnauthorized(const AdbCommandError& error) {
     return containsAny(searchableText(error), {QLatin1StringView("device unauthorized"),
                                                QLatin1StringView("unauthorized device")});
@@ -46,9 +51,7 @@ bool indicatesUnauthorized(const AdbCommandError& error) {
 
 bool indicatesTransientDisconnect(const AdbCommandError& error) {
     const QString text = searchableText(error);
-    // adb names a vanished serial as: device '<serial>' not found
-    if (text.contains(QLatin1StringView("device '")) &&
-        text.contains(QLatin1StringView("' not found")))
+    if (namesMissingSerial(text))
         return true;
     if (reportsClosedConnection(text))
         return true;

@@ -31,6 +31,14 @@ private:
 // "closed" ("Stream closed") is the phone's answer, not adb's.
 bool reportsClosedConnection(const QString& text);
 
+// adb names a vanished serial as: device '<serial>' not found (text in lower case).
+bool namesMissingSerial(const QString& loweredText);
+
+// What follows the command in the error of an empty answer. The words in brackets make it
+// read as a lost connection to indicatesTransientDisconnect and to the failure description.
+inline constexpr char16_t emptyAnswerReason[] =
+    u"：手机没有任何回应，连接已断开（device connection closed）";
+
 // Lost USB debugging authorisation, and a short break of the connection.
 bool indicatesUnauthorized(const AdbCommandError& error);
 bool indicatesTransientDisconnect(const AdbCommandError& error);

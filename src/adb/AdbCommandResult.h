@@ -8,6 +8,9 @@ struct AdbCommandResult {
     QString standardOutput;
     QString standardError;
     bool timedOut = false;
+    // The run was ended because its output passed AdbProcessRunner::outputLimit; both texts
+    // are then empty.
+    bool outputLimitExceeded = false;
 
     // Standard output, a line feed and standard error, trimmed.
     QString combinedOutput() const;

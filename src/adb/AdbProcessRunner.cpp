@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include "ProcessOutputPipe.h"
 
@@ -14,13 +16,35 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// True once the process has exited, false when `timeout` passed first.
-QCoro::Task<bool> waitForExit(QProcess& process, std::chrono::milliseconds timeout) {
-    if (process.state() == QProcess::NotRunning)
-        co_return true;
-    if (timeout <= 0ms)
-        co_return false;
-    co_await qCoro(&process, &QProcess::finished, timeout);
+// Ends an early wait on the process: its exit, or (Unix) an output stream past its limit.
+class RunWatch : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RunWatch(QProcess& process) {
+        connect(&process, &QProcess::finished, this, [this] { emit settled(); });
+    }
+    template <typename Sender, typename Signal> void alsoOn(Sender* sender, Signal signal) {
+        connect(sender, signal, this, [this] { emit settled(); });
+    }
+    void wake() { emit settled(); }
+
+signals:
+    void settled();
+};
+
+// True once the process has exited, false when `timeout` passed first or `stop()` says to
+// give up early.
+template <typename Stop>
+QCoro::Task<bool> waitForExit(QProcess& process, RunWatch& watch, std::chrono::milliseconds timeout,
+                              Stop stop) {
+    const QDeadlineTimer deadline(timeout);
+    while (process.state() != QProcess::NotRunning && !stop()) {
+        const auto left = std::chrono::milliseconds(qMax<qint64>(0, deadline.remainingTime()));
+        if (left <= 0ms)
+            co_return false;
+        co_await qCoro(&watch, &RunWatch::settled, left);
+    }
     co_return process.state() == QProcess::NotRunning;
 }
 
@@ -44,6 +68,17 @@ std::chrono::milliseconds remaining(const QDeadlineTimer& deadline) {
     return std::chrono::milliseconds(qMax<qint64>(0, deadline.remainingTime()));
 }
 
+// Deletes a finished process at once; one that is still running deletes itself when it ends.
+struct ProcessReleaser {
+    void operator()(QProcess* process) const {
+        if (process->state() == QProcess::NotRunning) {
+            delete process;
+            return;
+        }
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+};
+
 int exitCodeOf(const QProcess& process) {
     if (process.exitStatus() == QProcess::NormalExit)
         return process.exitCode();
@@ -56,21 +91,31 @@ int exitCodeOf(const QProcess& process) {
 QCoro::Task<AdbCommandResult> AdbProcessRunner::run(QString executable, QStringList arguments,
                                                     std::chrono::milliseconds timeout,
                                                     std::optional<QString> workingDirectory) {
-    QProcess process;
+    // Destroying a running QProcess blocks until the child is gone. A child that survives
+    // SIGKILL (stuck in the kernel) must not freeze the window: the object then lives on and
+    // deletes itself once the child has finished.
+    std::unique_ptr<QProcess, ProcessReleaser> owned(new QProcess);
+    QProcess& process = *owned;
     process.setProgram(executable);
     process.setArguments(arguments);
     if (workingDirectory)
         process.setWorkingDirectory(*workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
     StartWatch startWatch(process);
+    RunWatch runWatch(process);
 
 #ifdef Q_OS_UNIX
-    ProcessOutputPipe standardOutput;
-    ProcessOutputPipe standardError;
+    ProcessOutputPipe standardOutput(outputLimit);
+    ProcessOutputPipe standardError(outputLimit);
     if (!standardOutput.isOpen())
         throw AdbProcessStartError(standardOutput.errorString());
     if (!standardError.isOpen())
         throw AdbProcessStartError(standardError.errorString());
+    runWatch.alsoOn(&standardOutput, &ProcessOutputPipe::overflow);
+    runWatch.alsoOn(&standardError, &ProcessOutputPipe::overflow);
+    const auto overflowed = [&] {
+        return standardOutput.overflowed() || standardError.overflowed();
+    };
     // QProcess leaves the child's stdout and stderr alone; the modifier, run in the forked
     // child just before exec, points them at our pipes.
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -86,10 +131,23 @@ QCoro::Task<AdbCommandResult> AdbProcessRunner::run(QString executable, QStringL
 #else
     QByteArray standardOutputData;
     QByteArray standardErrorData;
+    bool tooMuch = false;
+    const auto take = [&](QByteArray& data, QByteArray more) {
+        if (tooMuch)
+            return;
+        if (data.size() + more.size() > outputLimit) {
+            data = QByteArray();
+            tooMuch = true;
+            runWatch.wake(); // the wait below ends the run
+            return;
+        }
+        data += more;
+    };
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
-                     [&] { standardOutputData += process.readAllStandardOutput(); });
+                     [&] { take(standardOutputData, process.readAllStandardOutput()); });
     QObject::connect(&process, &QProcess::readyReadStandardError, &process,
-                     [&] { standardErrorData += process.readAllStandardError(); });
+                     [&] { take(standardErrorData, process.readAllStandardError()); });
+    const auto overflowed = [&] { return tooMuch; };
     process.start();
 #endif
 
@@ -101,19 +159,20 @@ QCoro::Task<AdbCommandResult> AdbProcessRunner::run(QString executable, QStringL
 
     AdbCommandResult result;
     bool killed = false;
-    if (!co_await waitForExit(process, timeout)) {
-        result.timedOut = true;
+    if (!co_await waitForExit(process, runWatch, timeout, overflowed)) {
+        result.timedOut = !overflowed();
         process.terminate();
-        if (!co_await waitForExit(process, terminateGrace)) {
+        if (!co_await waitForExit(process, runWatch, terminateGrace, [] { return false; })) {
             process.kill();
             killed = true;
         }
     }
+    result.outputLimitExceeded = overflowed();
 
     const QDeadlineTimer collectDeadline(collectWindow);
     if (killed) {
-        // SIGKILL cannot be ignored; reap the child here rather than block in ~QProcess.
-        co_await waitForExit(process, remaining(collectDeadline));
+        // SIGKILL cannot be ignored; reap the child here, but wait no longer than this.
+        co_await waitForExit(process, runWatch, remaining(collectDeadline), [] { return false; });
     }
     result.exitCode = killed ? -1 : exitCodeOf(process);
 
@@ -122,19 +181,26 @@ QCoro::Task<AdbCommandResult> AdbProcessRunner::run(QString executable, QStringL
     // than a cut-off part.
     ProcessOutputPipe* const pipes[] = {&standardOutput, &standardError};
     for (ProcessOutputPipe* pipe : pipes) {
-        if (!pipe->isFinished() && remaining(collectDeadline) > 0ms)
+        if (!result.outputLimitExceeded && !pipe->isFinished() && remaining(collectDeadline) > 0ms)
             co_await qCoro(pipe, &ProcessOutputPipe::finished, remaining(collectDeadline));
     }
-    if (standardOutput.isFinished())
+    if (!result.outputLimitExceeded && standardOutput.isFinished())
         result.standardOutput = QString::fromUtf8(standardOutput.data());
-    if (standardError.isFinished())
+    if (!result.outputLimitExceeded && standardError.isFinished())
         result.standardError = QString::fromUtf8(standardError.data());
 #else
     // Without pipes of our own the streams end with the process.
-    standardOutputData += process.readAllStandardOutput();
-    standardErrorData += process.readAllStandardError();
-    result.standardOutput = QString::fromUtf8(standardOutputData);
-    result.standardError = QString::fromUtf8(standardErrorData);
+    if (!result.outputLimitExceeded) {
+        take(standardOutputData, process.readAllStandardOutput());
+        take(standardErrorData, process.readAllStandardError());
+    }
+    QObject::disconnect(&process, &QProcess::readyReadStandardOutput, nullptr, nullptr);
+    QObject::disconnect(&process, &QProcess::readyReadStandardError, nullptr, nullptr);
+    result.outputLimitExceeded = overflowed();
+    if (!result.outputLimitExceeded) {
+        result.standardOutput = QString::fromUtf8(standardOutputData);
+        result.standardError = QString::fromUtf8(standardErrorData);
+    }
 #endif
     co_return result;
 }

@@ -17,6 +17,9 @@ struct PhoneDevice {
     QString serial;
     AdbDeviceState state = AdbDeviceState::unsupported;
     QString model;
+    // The name the owner knows the phone by ("Xiaomi 14" for model 23127PN0CC); empty when the
+    // phone names none or has not been inspected yet.
+    QString marketName;
     QString manufacturer;
     QString androidVersion;
     std::optional<RomInfo> rom;

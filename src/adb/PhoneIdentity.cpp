@@ -4,10 +4,11 @@
 #include <array>
 
 QString readProp(const QString& getpropText, const QString& key) {
-    // (*ANYCRLF): "$" also matches before a carriage return, and "." stops at one.
+    // (*ANYCRLF): a bare carriage return ends a line too (one old vivo writes only those), and
+    // "." stops at one. Some phones pad lines with spaces after the closing bracket.
     const QRegularExpression pattern(QStringLiteral("(*ANYCRLF)^\\[") +
                                          QRegularExpression::escape(key) +
-                                         QStringLiteral("\\]: \\[(.*)\\]$"),
+                                         QStringLiteral("\\]: \\[(.*)\\][ \\t]*$"),
                                      QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = pattern.match(getpropText);
     return match.hasMatch() ? match.captured(1).trimmed() : QString();
@@ -78,7 +79,24 @@ PhoneBrand brandFromManufacturer(const QString& manufacturer) {
     return PhoneBrand::other;
 }
 
+QString marketNameFromGetprop(const QString& getpropText) {
+    // Xiaomi, Redmi and POCO; OPPO, OnePlus and realme (newer, then older ColorOS); vivo and
+    // iQOO; HUAWEI and HONOR. Samsung, Google and others set none.
+    static const char* const keys[] = {
+        "ro.product.marketname",       "ro.product.odm.marketname", "ro.product.vendor.marketname",
+        "ro.vendor.oplus.market.name", "ro.oppo.market.name",       "ro.vivo.market.name",
+        "ro.vendor.vivo.market.name",  "ro.config.marketing_name",
+    };
+    for (const char* key : keys) {
+        const QString name = readProp(getpropText, QLatin1String(key));
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
 PhoneDevice withIdentity(PhoneDevice device, const QString& getpropText) {
+    device.marketName = marketNameFromGetprop(getpropText);
     device.manufacturer = readProp(getpropText, QStringLiteral("ro.product.manufacturer"));
     device.model = readProp(getpropText, QStringLiteral("ro.product.model"));
     device.androidVersion = readProp(getpropText, QStringLiteral("ro.build.version.release"));

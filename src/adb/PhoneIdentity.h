@@ -11,7 +11,7 @@
 using PropertyReader = std::function<QString(const QString& key)>;
 
 // The trimmed value of `key` in getprop output ("[key]: [value]" lines), or "". A value that
-// itself holds "]" runs to the last "]" of its line.
+// itself holds "]" runs to the last "]" of its line; white space after that "]" is allowed.
 QString readProp(const QString& getpropText, const QString& key);
 
 // The vendor system from its version properties, or none.
@@ -24,6 +24,9 @@ std::optional<qint64> firstNumber(const QString& text);
 // The maker family for tutorials and brand tips.
 PhoneBrand brandFromManufacturer(const QString& manufacturer);
 
-// `device` with model, manufacturer and Android version from getprop output (also when they
-// are empty) and the vendor system when one is found.
+// The phone's marketing name: the first non-empty of the makers' name properties, or "".
+QString marketNameFromGetprop(const QString& getpropText);
+
+// `device` with model, marketing name, manufacturer and Android version from getprop output
+// (also when they are empty) and the vendor system when one is found.
 PhoneDevice withIdentity(PhoneDevice device, const QString& getpropText);

@@ -18,7 +18,7 @@ bool setFlag(int fd, int getCommand, int setCommand, int flag) {
 
 } // namespace
 
-ProcessOutputPipe::ProcessOutputPipe() {
+ProcessOutputPipe::ProcessOutputPipe(qsizetype limit) : m_limit(limit) {
     int fds[2];
     if (::pipe(fds) != 0) {
         m_errorString = qt_error_string(errno);
@@ -61,6 +61,13 @@ void ProcessOutputPipe::readAvailable() {
     while (taken < readBudget) {
         const ssize_t n = ::read(m_readFd, buffer, sizeof buffer);
         if (n > 0) {
+            if (m_data.size() + n > m_limit) {
+                m_data = QByteArray();
+                m_overflowed = true;
+                m_notifier->setEnabled(false);
+                emit overflow();
+                return;
+            }
             m_data.append(buffer, n);
             taken += n;
             continue;

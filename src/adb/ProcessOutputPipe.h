@@ -14,7 +14,8 @@ class ProcessOutputPipe : public QObject {
     Q_OBJECT
 
 public:
-    ProcessOutputPipe();
+    // Stops reading (and reports overflow()) once more than `limit` bytes have arrived.
+    explicit ProcessOutputPipe(qsizetype limit);
     ~ProcessOutputPipe() override;
 
     // False when the pipe could not be created; errorString() says why.
@@ -28,9 +29,12 @@ public:
     // True once every writer has closed the pipe.
     bool isFinished() const { return m_finished; }
     const QByteArray& data() const { return m_data; }
+    // True once the stream passed its limit; what was read is dropped and nothing more is.
+    bool overflowed() const { return m_overflowed; }
 
 signals:
     void finished();
+    void overflow();
 
 private:
     void readAvailable();
@@ -41,5 +45,7 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QByteArray m_data;
     QString m_errorString;
+    qsizetype m_limit;
     bool m_finished = false;
+    bool m_overflowed = false;
 };

@@ -31,6 +31,20 @@ bool waitsForPhone(AssistantStage stage) {
            stage == AssistantStage::unsupportedDeviceState;
 }
 
+// The phone as support needs it: Android version, then maker and model code (never the
+// marketing name, which many models share).
+QString identificationLine(const PhoneDevice& device) {
+    QString line = QStringLiteral("已识别 Android 手机，系统版本 ") + device.androidVersion;
+    QStringList hardware;
+    for (const QString& part : {device.manufacturer.trimmed(), device.model.trimmed()}) {
+        if (!part.isEmpty())
+            hardware << part;
+    }
+    if (!hardware.isEmpty())
+        line += QStringLiteral("，机型 ") + hardware.join(QLatin1Char(' '));
+    return line;
+}
+
 QString versionDiagnosis(const AppStatus& status, const VersionCheck& verdict) {
     const QString unknown = QStringLiteral("未知");
     return QStringLiteral("Zorvan版本诊断：versionName=") + status.versionName.value_or(unknown) +
@@ -79,6 +93,8 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     bool disposed = false;
     std::unique_ptr<QTimer, LaterDeleter> backgroundTimer;
     int pendingOperations = 0;
+    // Change notifications sent so far; tells a quiet background poll whether screens saw it.
+    quint64 notifications = 0;
 
     // Counts an operation coroutine from its start to the destruction of its frame.
     class Pending {
@@ -99,8 +115,10 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     }
 
     void notify() {
-        if (!disposed && owner)
+        if (!disposed && owner) {
+            ++notifications;
             emit owner->changed();
+        }
     }
 
     QString redact(const QString& text) const { return ::redact(text, devices); }
@@ -123,6 +141,10 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
         if (next != AssistantStage::failure)
             stageBeforeFailure.reset();
         stage = next;
+        // Waiting for a phone always polls, however the wait began (also after a retry that
+        // followed a failed start).
+        if (waitsForPhone(next) && !(backgroundTimer && backgroundTimer->isActive()))
+            startBackgroundDetection();
         notify();
     }
 
@@ -158,7 +180,7 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     // First half of applying an inspection: keep it and say which Android it runs.
     void storeAppStatus(const AppStatus& status) {
         appStatus = status;
-        log(QStringLiteral("已识别 Android 手机，系统版本 ") + status.device.androidVersion);
+        log(identificationLine(status.device));
     }
 
     // Second half: the stage the app's state calls for.
@@ -250,6 +272,7 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
             co_return;
         const Pending pending(*this);
         const AssistantStage stageBefore = stage;
+        const quint64 notificationsBefore = notifications;
         try {
             if (manual) {
                 notice.reset();
@@ -269,7 +292,9 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
                 else
                     log(QStringLiteral("后台检测失败：") + error.message());
             }
-            setBusy(false, manual || stage != stageBefore);
+            // A poll that showed anything on the way (checkingPhone, then back to where it
+            // began) must also show that it ended, or the screens keep showing busy.
+            setBusy(false, manual || stage != stageBefore || notifications != notificationsBefore);
         } catch (...) {
             abandon("refresh", std::current_exception());
         }

@@ -62,16 +62,18 @@ QCoro::Task<AppStatus> readAppStatus(AdbClient& client, PhoneDevice device) {
     const QString serial = status.device.serial;
 
     const QStringList currentUser{QStringLiteral("am"), QStringLiteral("get-current-user")};
-    const AdbCommandResult userResult = co_await client.shell(serial, currentUser);
+    const AdbCommandResult userResult = co_await client.shellAnswer(serial, currentUser);
     const std::optional<qint64> userId = parseCurrentUser(userResult.standardOutput);
     if (!userId)
         throw AdbCommandError(QStringLiteral("无法确定手机当前使用者"));
     status.userId = *userId;
 
-    const QStringList listPackages{QStringLiteral("pm"),           QStringLiteral("list"),
-                                   QStringLiteral("packages"),     QStringLiteral("--user"),
-                                   QString::number(status.userId), ZorvanPackage::packageId};
-    const AdbCommandResult packages = co_await client.shell(serial, listPackages);
+    // The whole list, not filtered by the package id: a phone always has some package
+    // ("android" at least), so an empty list is a lost connection and never "not installed".
+    const QStringList listPackages{QStringLiteral("pm"), QStringLiteral("list"),
+                                   QStringLiteral("packages"), QStringLiteral("--user"),
+                                   QString::number(status.userId)};
+    const AdbCommandResult packages = co_await client.shellAnswer(serial, listPackages);
     status.installed = packageListContains(packages.standardOutput, ZorvanPackage::packageId);
     if (!status.installed)
         co_return status;
@@ -79,7 +81,7 @@ QCoro::Task<AppStatus> readAppStatus(AdbClient& client, PhoneDevice device) {
     const QStringList dumpsysCommand{QStringLiteral("dumpsys"), QStringLiteral("package"),
                                      ZorvanPackage::packageId};
     const QString dumpsys =
-        (co_await client.shell(serial, dumpsysCommand, dumpsysTimeout)).standardOutput;
+        (co_await client.shellAnswer(serial, dumpsysCommand, dumpsysTimeout)).standardOutput;
     status.versionName = versionNameFromDumpsys(dumpsys);
     status.versionCode = versionCodeFromDumpsys(dumpsys);
     status.declaresPermission = dumpsys.contains(ZorvanPackage::permission);

@@ -9,9 +9,6 @@
 #include <chrono>
 #include <optional>
 
-// The package's dumpsys text can be long on a busy phone.
-inline constexpr std::chrono::milliseconds dumpsysTimeout{15000};
-
 // The user id printed by `am get-current-user`: an optional sign and decimal digits after
 // trimming, not negative. None otherwise.
 std::optional<qint64> parseCurrentUser(const QString& output);
@@ -24,6 +21,6 @@ std::optional<QString> versionNameFromDumpsys(const QString& dumpsys);
 std::optional<qint64> versionCodeFromDumpsys(const QString& dumpsys);
 
 // Identity, current user, install state, versions and permission of the Zorvan app, one adb
-// command after another. Fails with the first failed step's AdbCommandError. `client` must
-// outlive the task.
+// command after another. Fails with the first failed step's AdbCommandError; an empty answer
+// from the phone fails as a lost connection. `client` must outlive the task.
 QCoro::Task<AppStatus> readAppStatus(AdbClient& client, PhoneDevice device);
