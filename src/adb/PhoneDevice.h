@@ -17,12 +17,12 @@ struct PhoneDevice {
     QString serial;
     AdbDeviceState state = AdbDeviceState::unsupported;
     QString model;
-    // The name the owner knows the phone by ("Xiaomi 14" for model 23127PN0CC); empty when the
-    // phone names none or has not been inspected yet.
-    QString marketName;
     QString manufacturer;
     QString androidVersion;
     std::optional<RomInfo> rom;
+    // The name the owner knows the phone by ("Xiaomi 14" for model 23127PN0CC); empty when the
+    // phone names none or has not been inspected yet.
+    QString marketName;
 
     bool operator==(const PhoneDevice&) const = default;
 };

@@ -43,6 +43,10 @@ private slots:
     void prepareStopsAtFailedVersion();
     void listDevices();
     void readIdentity();
+    void readIdentityWithoutAnswer();
+    void outputPastTheLimit_data();
+    void outputPastTheLimit();
+    void outputJustBelowTheLimit();
     void pendingRunOutlivesClient();
 };
 
@@ -209,6 +213,12 @@ void TestAdbClient::runQuery_data() {
     // Only the strict run and the controller's retry treat "transport error" as a break.
     QTest::newRow("transport error is an answer")
         << QByteArray() << 1 << QByteArray("transport error") << QString();
+    // adb's own words when the serial asked for is gone.
+    QTest::newRow("named serial not found")
+        << QByteArray() << 1 << QByteArray("error: device 'R58M12ABCDE' not found\n")
+        << QStringLiteral("error: device 'R58M12ABCDE' not found");
+    QTest::newRow("named serial not found with exit 0 is an answer")
+        << QByteArray("device 'x' not found\n") << 0 << QByteArray() << QString();
 }
 
 void TestAdbClient::runQuery() {
@@ -319,12 +329,10 @@ void TestAdbClient::readIdentity() {
                          0,
                          {}});
     AdbClient client(adb.tool());
-    const PhoneDevice listed{QStringLiteral("R58M1"),
-                             AdbDeviceState::ready,
-                             QStringLiteral("From List"),
-                             {},
-                             {},
-                             std::nullopt};
+    PhoneDevice listed;
+    listed.serial = QStringLiteral("R58M1");
+    listed.state = AdbDeviceState::ready;
+    listed.model = QStringLiteral("From List");
     const auto outcome = awaitOutcome(client.readIdentity(listed));
     QVERIFY(outcome.value);
     QCOMPARE(outcome.value->serial, listed.serial);
@@ -333,6 +341,57 @@ void TestAdbClient::readIdentity() {
     QCOMPARE(outcome.value->androidVersion, QStringLiteral("14"));
     QCOMPARE(outcome.value->model, QString()); // no ro.product.model: the listed model goes
     QCOMPARE(outcome.value->rom, (RomInfo{QStringLiteral("HyperOS"), 1}));
+}
+
+// exit 0 and nothing at all: the connection went after the phone took the command.
+void TestAdbClient::readIdentityWithoutAnswer() {
+    ScriptedAdb adb;
+    adb.on(QStringLiteral("-s R58M1 shell getprop"), ScriptedReply{});
+    AdbClient client(adb.tool());
+    PhoneDevice listed;
+    listed.serial = QStringLiteral("R58M1");
+    const auto outcome = awaitOutcome(client.readIdentity(listed));
+    QVERIFY(outcome.adbError);
+    QCOMPARE(outcome.adbError->message(),
+             QStringLiteral("getprop：手机没有任何回应，连接已断开（device connection closed）"));
+    QVERIFY(indicatesTransientDisconnect(*outcome.adbError));
+}
+
+// Output past 16 MiB ends the run at once (not at its time-out) with a clear error that does
+// not carry the output.
+void TestAdbClient::outputPastTheLimit_data() {
+    QTest::addColumn<bool>("query");
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("strict run, endless stdout") << false << QByteArray("exec yes zorvan");
+    QTest::newRow("strict run, endless stderr") << false << QByteArray("exec yes zorvan >&2");
+    QTest::newRow("status query") << true << QByteArray("exec yes granted");
+}
+
+void TestAdbClient::outputPastTheLimit() {
+    QFETCH(bool, query);
+    QFETCH(QByteArray, script);
+    ScriptedAdb adb;
+    adb.writeScript(script);
+    AdbClient client(adb.tool());
+    const QStringList arguments{QStringLiteral("shell"), QStringLiteral("dumpsys")};
+    const auto outcome =
+        awaitOutcome(query ? client.runQuery(arguments) : client.run(arguments, 120s), 100s);
+    QVERIFY(outcome.finished);
+    QVERIFY(outcome.adbError);
+    QCOMPARE(outcome.adbError->message(),
+             QStringLiteral("手机连接组件输出超过 16 MiB，已停止该命令：adb shell dumpsys"));
+    QVERIFY(!outcome.adbError->result());
+    QVERIFY(!outcome.adbError->timedOut());
+}
+
+void TestAdbClient::outputJustBelowTheLimit() {
+    ScriptedAdb adb;
+    adb.writeScript("head -c " + QByteArray::number(AdbProcessRunner::outputLimit) +
+                    " /dev/zero | tr '\\0' x");
+    AdbClient client(adb.tool());
+    const auto outcome = awaitOutcome(client.run({QStringLiteral("x")}, 120s), 100s);
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->standardOutput.size(), AdbProcessRunner::outputLimit);
 }
 
 void TestAdbClient::pendingRunOutlivesClient() {

@@ -7,7 +7,7 @@ Q_DECLARE_METATYPE(QList<PhoneDevice>)
 namespace {
 
 PhoneDevice phone(const QString& serial, AdbDeviceState state, const QString& model = {}) {
-    return PhoneDevice{serial, state, model, {}, {}, std::nullopt};
+    return PhoneDevice{serial, state, model, {}, {}, std::nullopt, {}};
 }
 
 } // namespace

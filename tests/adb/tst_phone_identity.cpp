@@ -34,6 +34,8 @@ private slots:
     void brand_data();
     void brand();
     void withIdentity();
+    void marketName_data();
+    void marketName();
 };
 
 void TestPhoneIdentity::readProp_data() {
@@ -70,6 +72,10 @@ void TestPhoneIdentity::readProp_data() {
         << QStringLiteral("[ro.x]: [a\nb]\n") << QStringLiteral("ro.x") << QString();
     QTest::newRow("special characters in the key")
         << QStringLiteral("[a+b(c)*]: [ok]\n") << QStringLiteral("a+b(c)*") << QStringLiteral("ok");
+    QTest::newRow("white space after the closing bracket")
+        << QStringLiteral("[ro.x]: [v] \t\n") << QStringLiteral("ro.x") << QStringLiteral("v");
+    QTest::newRow("bare cr") << QStringLiteral("[ro.x]: [v1]\r[ro.y]: [v2]\r")
+                             << QStringLiteral("ro.y") << QStringLiteral("v2");
     QTest::newRow("no trailing line break")
         << QStringLiteral("[ro.x]: [last]") << QStringLiteral("ro.x") << QStringLiteral("last");
 }
@@ -175,7 +181,8 @@ void TestPhoneIdentity::brand() {
 void TestPhoneIdentity::withIdentity() {
     const PhoneDevice listed{QStringLiteral("s1"),        AdbDeviceState::ready,
                              QStringLiteral("From List"), QStringLiteral("old"),
-                             QStringLiteral("9"),         RomInfo{QStringLiteral("MIUI"), 12}};
+                             QStringLiteral("9"),         RomInfo{QStringLiteral("MIUI"), 12},
+                             QStringLiteral("Old Name")};
 
     const PhoneDevice full =
         ::withIdentity(listed, getprop({{"ro.product.manufacturer", "OPPO"},
@@ -188,6 +195,7 @@ void TestPhoneIdentity::withIdentity() {
     QCOMPARE(full.model, QStringLiteral("PHB110"));
     QCOMPARE(full.androidVersion, QStringLiteral("14"));
     QCOMPARE(full.rom, rom("ColorOS", 14));
+    QCOMPARE(full.marketName, QString());
 
     // Missing properties empty the fields; a ROM that is not found keeps the old one.
     const PhoneDevice bare = ::withIdentity(listed, QString());
@@ -195,6 +203,78 @@ void TestPhoneIdentity::withIdentity() {
     QCOMPARE(bare.manufacturer, QString());
     QCOMPARE(bare.androidVersion, QString());
     QCOMPARE(bare.rom, listed.rom);
+    QCOMPARE(bare.marketName, QString());
+
+    const PhoneDevice named = ::withIdentity(
+        listed,
+        getprop({{"ro.product.model", "23127PN0CC"}, {"ro.product.marketname", "Xiaomi 14"}}));
+    QCOMPARE(named.model, QStringLiteral("23127PN0CC"));
+    QCOMPARE(named.marketName, QStringLiteral("Xiaomi 14"));
+}
+
+void TestPhoneIdentity::marketName_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Xiaomi") << getprop({{"ro.product.marketname", "Xiaomi 14"},
+                                        {"ro.product.model", "23127PN0CC"},
+                                        {"ro.product.odm.marketname", "Xiaomi 14"}})
+                            << QStringLiteral("Xiaomi 14");
+    QTest::newRow("Redmi, odm only") << getprop({{"ro.product.odm.marketname", "Redmi K50 Pro"},
+                                                 {"ro.product.model", "22011211C"}})
+                                     << QStringLiteral("Redmi K50 Pro");
+    QTest::newRow("POCO, vendor only")
+        << getprop({{"ro.product.vendor.marketname", "POCO F6"}}) << QStringLiteral("POCO F6");
+    QTest::newRow("OPPO, ColorOS 11+")
+        << getprop({{"ro.product.model", "PKC110"},
+                    {"ro.vendor.oplus.market.name", "OPPO Find X8 Pro"}})
+        << QStringLiteral("OPPO Find X8 Pro");
+    QTest::newRow("OPPO, older ColorOS")
+        << getprop({{"ro.oppo.market.name", "OPPO Reno4"}}) << QStringLiteral("OPPO Reno4");
+    QTest::newRow("realme") << getprop({{"ro.product.model", "RMX3888"},
+                                        {"ro.vendor.oplus.market.name", "真我GT5 Pro"}})
+                            << QStringLiteral("真我GT5 Pro");
+    QTest::newRow("vivo") << getprop({{"ro.product.model", "V2429A"},
+                                      {"ro.vivo.market.name", "vivo S20"}})
+                          << QStringLiteral("vivo S20");
+    QTest::newRow("iQOO, vendor vivo")
+        << getprop({{"ro.vendor.vivo.market.name", "iQOO Z6"}}) << QStringLiteral("iQOO Z6");
+    QTest::newRow("HONOR") << getprop({{"ro.config.marketing_name", "荣耀Magic6 Pro"},
+                                       {"ro.product.model", "BVL-AN16"}})
+                           << QStringLiteral("荣耀Magic6 Pro");
+    QTest::newRow("Samsung names none")
+        << getprop({{"ro.product.model", "SM-S9210"}, {"ro.product.manufacturer", "samsung"}})
+        << QString();
+    QTest::newRow("the first key wins over later ones")
+        << getprop({{"ro.config.marketing_name", "B"}, {"ro.product.marketname", "A"}})
+        << QStringLiteral("A");
+    QTest::newRow("an empty first key is skipped")
+        << getprop({{"ro.product.marketname", "  "}, {"ro.product.odm.marketname", "Xiaomi 14"}})
+        << QStringLiteral("Xiaomi 14");
+    QTest::newRow("crlf")
+        << QStringLiteral("[ro.product.model]: [23127PN0CC]\r\n[ro.product.marketname]: [Xiaomi "
+                          "14]\r\n[ro.product.name]: [houji]\r\n")
+        << QStringLiteral("Xiaomi 14");
+    QTest::newRow("bare cr") << QStringLiteral(
+                                    "[ro.product.model]: [V1818A]\r[ro.vivo.market.name]: "
+                                    "[vivo Y93]\r[ro.vivo.os.name]: [Funtouch]\r")
+                             << QStringLiteral("vivo Y93");
+    QTest::newRow("trailing spaces in and after the value")
+        << QStringLiteral("[ro.product.marketname]: [Xiaomi 14  ]   \n")
+        << QStringLiteral("Xiaomi 14");
+    QTest::newRow("value holding ]")
+        << QStringLiteral("[ro.config.marketing_name]: [nova [8] SE]\n")
+        << QStringLiteral("nova [8] SE");
+    QTest::newRow("after a value over several lines")
+        << QStringLiteral("[ro.boot.bootreason_history]: [reboot,1700000000\n"
+                          "kernel_panic,1690000000]\n"
+                          "[ro.product.marketname]: [Xiaomi 14]\n")
+        << QStringLiteral("Xiaomi 14");
+}
+
+void TestPhoneIdentity::marketName() {
+    QFETCH(QString, text);
+    QTEST(marketNameFromGetprop(text), "name");
 }
 
 QTEST_GUILESS_MAIN(TestPhoneIdentity)

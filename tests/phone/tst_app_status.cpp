@@ -16,7 +16,7 @@ QByteArray fixture(const QString& name) {
 const QString getpropCall = QStringLiteral("-s S1 shell getprop");
 const QString userCall = QStringLiteral("-s S1 shell am get-current-user");
 QString packagesCall(qint64 user) {
-    return QStringLiteral("-s S1 shell pm list packages --user %1 com.orbelwick.zorvan").arg(user);
+    return QStringLiteral("-s S1 shell pm list packages --user %1").arg(user);
 }
 const QString dumpsysCall = QStringLiteral("-s S1 shell dumpsys package com.orbelwick.zorvan");
 QString cmdQuery(qint64 user) {
@@ -30,9 +30,16 @@ QString pmQuery(qint64 user) {
         .arg(user);
 }
 
-const PhoneDevice listedPhone{
-    QStringLiteral("S1"), AdbDeviceState::ready, QStringLiteral("23049RAD8C"), {}, {},
-    std::nullopt};
+PhoneDevice phone(const char* serial, const char* model) {
+    PhoneDevice device;
+    device.serial = QString::fromUtf8(serial);
+    device.state = AdbDeviceState::ready;
+    device.model = QString::fromUtf8(model);
+    return device;
+}
+
+const PhoneDevice listedPhone = phone("S1", "23049RAD8C");
+const QByteArray someGetprop = "[ro.product.model]: [X]\n";
 
 } // namespace
 
@@ -52,6 +59,8 @@ private slots:
     void userIsReadFromThePhone();
     void failedStepEndsTheRead_data();
     void failedStepEndsTheRead();
+    void emptyAnswerIsALostConnection_data();
+    void emptyAnswerIsALostConnection();
 };
 
 void TestAppStatus::currentUser_data() {
@@ -170,7 +179,7 @@ void TestAppStatus::appNotInstalledStopsEarly() {
     ScriptedAdb adb;
     adb.on(getpropCall, ScriptedReply{"[ro.product.model]: [X]\n"});
     adb.on(userCall, ScriptedReply{"0\n"});
-    adb.on(packagesCall(0), ScriptedReply{"package:com.orbelwick.zorvan.lite\n"});
+    adb.on(packagesCall(0), ScriptedReply{"package:android\npackage:com.orbelwick.zorvan.lite\n"});
     AdbClient client(adb.tool());
 
     const auto outcome = awaitOutcome(readAppStatus(client, listedPhone));
@@ -194,7 +203,8 @@ void TestAppStatus::userIsReadFromThePhone_data() {
         << QByteArray("no user\n") << 0 << QStringLiteral("无法确定手机当前使用者");
     QTest::newRow("negative") << QByteArray("-10\n") << 0
                               << QStringLiteral("无法确定手机当前使用者");
-    QTest::newRow("empty") << QByteArray() << 0 << QStringLiteral("无法确定手机当前使用者");
+    QTest::newRow("blank line") << QByteArray("\n") << 0
+                                << QStringLiteral("无法确定手机当前使用者");
     QTest::newRow("failed command") << QByteArray() << 1 << QStringLiteral("手机连接组件执行失败");
 }
 
@@ -203,9 +213,9 @@ void TestAppStatus::userIsReadFromThePhone() {
     QFETCH(int, exitCode);
     QFETCH(QString, error);
     ScriptedAdb adb;
-    adb.on(getpropCall, ScriptedReply{});
+    adb.on(getpropCall, ScriptedReply{someGetprop});
     adb.on(userCall, ScriptedReply{output, exitCode, {}});
-    adb.on(packagesCall(0), ScriptedReply{});
+    adb.on(packagesCall(0), ScriptedReply{"package:android\n"});
     AdbClient client(adb.tool());
 
     const auto outcome = awaitOutcome(readAppStatus(client, listedPhone));
@@ -236,7 +246,7 @@ void TestAppStatus::failedStepEndsTheRead() {
     QFETCH(int, callCount);
     const ScriptedReply offline{{}, 1, "error: device offline\n"};
     ScriptedAdb adb;
-    adb.on(getpropCall, failing == getpropCall ? offline : ScriptedReply{});
+    adb.on(getpropCall, failing == getpropCall ? offline : ScriptedReply{someGetprop});
     adb.on(userCall, ScriptedReply{"0\n"});
     adb.on(packagesCall(0),
            failing == packagesCall(0) ? offline : ScriptedReply{"package:com.orbelwick.zorvan\n"});
@@ -251,6 +261,46 @@ void TestAppStatus::failedStepEndsTheRead() {
     QCOMPARE(outcome.adbError->message(), QStringLiteral("error: device offline"));
     QCOMPARE(adb.calls().size(), callCount);
     QCOMPARE(adb.calls().last(), failing);
+}
+
+// adb 29 exits 0 and prints nothing when the connection went after the phone took the
+// command: that is no answer (no "not installed", no guessed user) but a lost connection,
+// which the controller retries once.
+void TestAppStatus::emptyAnswerIsALostConnection_data() {
+    QTest::addColumn<QString>("silent");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("callCount");
+
+    QTest::newRow("getprop") << getpropCall << "getprop" << 1;
+    QTest::newRow("current user") << userCall << "am get-current-user" << 2;
+    QTest::newRow("package list") << packagesCall(0) << "pm list packages --user 0" << 3;
+    QTest::newRow("dumpsys") << dumpsysCall << "dumpsys package com.orbelwick.zorvan" << 4;
+}
+
+void TestAppStatus::emptyAnswerIsALostConnection() {
+    QFETCH(QString, silent);
+    QFETCH(QString, command);
+    QFETCH(int, callCount);
+    const auto reply = [&](const QString& call, const QByteArray& out) {
+        return call == silent ? ScriptedReply{} : ScriptedReply{out};
+    };
+    ScriptedAdb adb;
+    adb.on(getpropCall, reply(getpropCall, someGetprop));
+    adb.on(userCall, reply(userCall, "0\n"));
+    adb.on(packagesCall(0), reply(packagesCall(0), "package:com.orbelwick.zorvan\n"));
+    adb.on(dumpsysCall, reply(dumpsysCall, "versionName=4.5.1\n"));
+    adb.on(cmdQuery(0), ScriptedReply{"granted\n"});
+    AdbClient client(adb.tool());
+
+    const auto outcome = awaitOutcome(readAppStatus(client, listedPhone));
+    QVERIFY(outcome.finished);
+    QVERIFY(outcome.adbError);
+    QVERIFY(outcome.adbError->message().startsWith(command + QStringLiteral("：")));
+    QVERIFY(!outcome.adbError->result());
+    QVERIFY(!outcome.adbError->timedOut());
+    QVERIFY(indicatesTransientDisconnect(*outcome.adbError));
+    QVERIFY(!indicatesUnauthorized(*outcome.adbError));
+    QCOMPARE(adb.calls().size(), callCount);
 }
 
 QTEST_GUILESS_MAIN(TestAppStatus)

@@ -48,6 +48,7 @@ private slots:
     void fromDumpsys_data();
     void fromDumpsys();
     void fixtureWithTwoUsers();
+    void fixtureWithGrantForUser10Only();
     void userSectionAgreesWithThePlainPatterns();
     void checkSequence_data();
     void checkSequence();
@@ -118,6 +119,27 @@ void TestPermissionCheck::userSection_data() {
         << text("User 10: see User 11: too\nmore\n");
     QTest::newRow("no colon") << QStringLiteral("User 10 a\n") << qint64(10)
                               << std::optional<QString>();
+    // Android 14+: "Queries:" lists who may see the package, with bare "User N:" lines.
+    const QString queries = QStringLiteral("Queries:\n"
+                                           "  queryable via interaction:\n"
+                                           "    User 0:\n"
+                                           "      [com.android.settings]:\n"
+                                           "        com.orbelwick.zorvan\n"
+                                           "\n"
+                                           "Dexopt state:\n");
+    QTest::newRow("Queries ends the last block")
+        << QStringLiteral("    User 10: b\n      y\n\n") + queries << qint64(10)
+        << text("    User 10: b\n      y\n\n");
+    QTest::newRow("a user of Queries is no block of the package")
+        << QStringLiteral("    User 10: b\n") + queries << qint64(0) << std::optional<QString>();
+    QTest::newRow("the package's own block before Queries")
+        << QStringLiteral("    User 0: a\n      x\n") + queries << qint64(0)
+        << text("    User 0: a\n      x\n");
+    QTest::newRow("Queries with crlf")
+        << QStringLiteral("    User 10: b\r\nQueries:\r\n    User 0:\r\n") << qint64(0)
+        << std::optional<QString>();
+    QTest::newRow("an indented Queries: is no section")
+        << QStringLiteral("  Queries:\n    User 0: a\n") << qint64(0) << text("    User 0: a\n");
 }
 
 void TestPermissionCheck::userSection() {
@@ -174,6 +196,44 @@ void TestPermissionCheck::fromDumpsys_data() {
         << P::unknown;
     QTest::newRow("crlf") << withPermission("User 10: x\r\n  P: granted=true\r\n") << qint64(10)
                           << P::granted;
+
+    // Real layouts: "install permissions:" at the package's level (Android 8-13), then one
+    // block per user whose "runtime permissions:" lines name no user.
+    const char* const installLevel = "    install permissions:\n"
+                                     "      P: granted=true\n"
+                                     "    User 0: ceDataInode=1 installed=true\n"
+                                     "      runtime permissions:\n"
+                                     "    User 10: ceDataInode=2 installed=true\n"
+                                     "      runtime permissions:\n"
+                                     "        P: granted=false, flags=[ USER_SET ]\n";
+    QTest::newRow("install line, user 0")
+        << withPermission(installLevel) << qint64(0) << P::granted;
+    QTest::newRow("install line, user 10 says no")
+        << withPermission(installLevel) << qint64(10) << P::denied;
+    const char* const runtimeOfUser10 = "    install permissions:\n"
+                                        "      android.permission.INTERNET: granted=true\n"
+                                        "    User 0: ceDataInode=1 installed=true\n"
+                                        "      runtime permissions:\n"
+                                        "    User 10: ceDataInode=2 installed=true\n"
+                                        "      runtime permissions:\n"
+                                        "        P: granted=true, flags=[ USER_SET ]\n";
+    QTest::newRow("user 10's runtime line is not user 0's")
+        << withPermission(runtimeOfUser10) << qint64(0) << P::unknown;
+    QTest::newRow("user 10's runtime line, user 10")
+        << withPermission(runtimeOfUser10) << qint64(10) << P::granted;
+    QTest::newRow("line in user 10's block, no block for user 0")
+        << withPermission("    User 10: installed=true\n      P: granted=true\n") << qint64(0)
+        << P::unknown;
+    QTest::newRow("Queries' user 0 is not the package's")
+        << withPermission("    User 10: installed=true\n"
+                          "        P: granted=true\n"
+                          "\n"
+                          "Queries:\n"
+                          "  queryable via interaction:\n"
+                          "    User 0:\n"
+                          "      [com.android.settings]:\n"
+                          "        com.orbelwick.zorvan\n")
+        << qint64(0) << P::unknown;
     QTest::newRow("empty") << QString() << qint64(0) << P::unknown;
 }
 
@@ -194,6 +254,19 @@ void TestPermissionCheck::fixtureWithTwoUsers() {
     const std::optional<QString> section = ::userSection(text, 10);
     QVERIFY(section);
     QVERIFY(section->startsWith(QLatin1String("    User 10: ceDataInode=27301")));
+}
+
+// Android 14, Zorvan in users 0 and 10, only user 10 holds the permission; "Queries:" has its
+// own "User 0:" lines.
+void TestPermissionCheck::fixtureWithGrantForUser10Only() {
+    const QString text = fixture(QStringLiteral("dumpsys_package_android14_user10_granted.txt"));
+    QVERIFY(!text.isEmpty());
+    QCOMPARE(permissionFromDumpsys(text, 0), PermissionStatus::unknown);
+    QCOMPARE(permissionFromDumpsys(text, 10), PermissionStatus::granted);
+    const std::optional<QString> section = ::userSection(text, 10);
+    QVERIFY(section);
+    QVERIFY(section->startsWith(QLatin1String("    User 10: ceDataInode=98412")));
+    QVERIFY(!section->contains(QLatin1String("Queries:")));
 }
 
 void TestPermissionCheck::userSectionAgreesWithThePlainPatterns() {
@@ -274,13 +347,15 @@ void TestPermissionCheck::checkSequence_data() {
     QTest::newRow("lost transport on the second query")
         << reply("?\n") << reply("", 1, "error: device offline\n") << unused << noText
         << QStringLiteral("error: device offline") << QStringList{"cmd", "pm"};
-    // A named serial that is gone is no transport word for a query: the strict dumpsys run
-    // is what fails.
+    // adb's words for a serial that went away end the check like "device not found".
     QTest::newRow("named serial not found")
-        << reply("", 1, "error: device 'S1' not found\n")
-        << reply("", 1, "error: device 'S1' not found\n")
-        << reply("", 1, "error: device 'S1' not found\n") << noText
-        << QStringLiteral("error: device 'S1' not found") << QStringList{"cmd", "pm", "dumpsys"};
+        << reply("", 1, "error: device 'S1' not found\n") << reply("granted\n") << unused << noText
+        << QStringLiteral("error: device 'S1' not found") << QStringList{"cmd"};
+    QTest::newRow("empty dumpsys is a lost connection")
+        << reply("?\n") << reply("?\n") << reply("") << noText
+        << QStringLiteral("dumpsys package com.orbelwick.zorvan：手机没有任何回应，连接已断开"
+                          "（device connection closed）")
+        << QStringList{"cmd", "pm", "dumpsys"};
     QTest::newRow("failed dumpsys")
         << reply("?\n") << reply("?\n") << reply("", 1, "Failure calling service\n") << noText
         << QStringLiteral("Failure calling service") << QStringList{"cmd", "pm", "dumpsys"};
