@@ -116,6 +116,7 @@ struct FakePhone {
     QString serial;
     QString manufacturer = QStringLiteral("Xiaomi");
     QString model = QStringLiteral("Redmi Note 12");
+    QString marketName; // ro.product.marketname when not empty
     QString androidVersion = QStringLiteral("14");
     qint64 userId = 0;
     bool installed = true;
@@ -131,10 +132,21 @@ struct FakePhone {
     }
 
     QString getprop() const {
-        return QStringLiteral("[ro.build.version.release]: [%1]\n"
-                              "[ro.product.manufacturer]: [%2]\n"
-                              "[ro.product.model]: [%3]\n")
-            .arg(androidVersion, manufacturer, model);
+        QString text = QStringLiteral("[ro.build.version.release]: [%1]\n"
+                                      "[ro.product.manufacturer]: [%2]\n"
+                                      "[ro.product.model]: [%3]\n")
+                           .arg(androidVersion, manufacturer, model);
+        if (!marketName.isEmpty())
+            text += QStringLiteral("[ro.product.marketname]: [%1]\n").arg(marketName);
+        return text;
+    }
+
+    // The whole package list of the phone's user.
+    QString packageList() const {
+        QString text = QStringLiteral("package:android\npackage:com.android.settings\n");
+        if (installed)
+            text += QStringLiteral("package:com.orbelwick.zorvan\n");
+        return text;
     }
 
     QString dumpsys() const {
@@ -156,9 +168,7 @@ struct FakePhone {
         scenario.on(shellPattern(QStringLiteral("getprop$")), answer(getprop()));
         scenario.on(shellPattern(QStringLiteral("am get-current-user$")),
                     answer(QString::number(userId) + QLatin1Char('\n')));
-        scenario.on(
-            shellPattern(QStringLiteral("pm list packages ")),
-            answer(installed ? QStringLiteral("package:com.orbelwick.zorvan\n") : QString()));
+        scenario.on(shellPattern(QStringLiteral("pm list packages ")), answer(packageList()));
         scenario.on(shellPattern(QStringLiteral("dumpsys package ")), answer(dumpsys()));
         QList<FakeResponse> permission;
         for (const QString& word : permissionAnswers)

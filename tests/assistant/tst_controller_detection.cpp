@@ -238,8 +238,9 @@ private slots:
         controller.start();
         WAIT_FOR_STAGE(controller, expected);
 
-        QStringList expectedLog{QStringLiteral("手机连接组件初始化成功"),
-                                QStringLiteral("已识别 Android 手机，系统版本 14")};
+        QStringList expectedLog{
+            QStringLiteral("手机连接组件初始化成功"),
+            QStringLiteral("已识别 Android 手机，系统版本 14，机型 Xiaomi Redmi Note 12")};
         if (!versionLine.isEmpty())
             expectedLog.append(versionLine);
         QCOMPARE(logMessages(controller), expectedLog);
@@ -360,17 +361,18 @@ private slots:
         QCOMPARE(controller.stageBeforeFailure(), std::nullopt);
     }
 
-    // The first listing at start-up never answers: time-out, not adbUnavailable. Waits for
-    // adb's own 8 s time-out.
+    // The first listing at start-up never answers: time-out, not adbUnavailable. Its retry
+    // (a re-detection) that finds no phone starts background detection, which then finds the
+    // phone by itself. Waits for adb's own 8 s time-out.
     void startupListingTimesOut() {
         FakeAdbBundle bundle;
         QVERIFY(bundle.isValid());
         FakeAdbScenario scenario;
         FakeResponse never = listingOf({});
         never.gate = QStringLiteral("never");
-        scenario.preparable().listing({never});
+        scenario.preparable().listing({never, listingOf({})});
         bundle.setScenario(scenario);
-        AssistantController controller(bundle.makeTool(), manualTiming());
+        AssistantController controller(bundle.makeTool(), quickTiming());
 
         controller.start();
         QTRY_VERIFY_WITH_TIMEOUT(controller.stage() == Stage::failure, 30000);
@@ -378,6 +380,112 @@ private slots:
         QCOMPARE(controller.failure()->code, AssistantErrorCode::timeout);
         QCOMPARE(controller.failure()->title, QStringLiteral("手机响应超时"));
         QCOMPARE(controller.stageBeforeFailure(), Stage::scanning);
+
+        controller.refresh();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        bundle.setScenario(withPhones({{phoneA().serial}}, {phoneA()}));
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(controller.appStatus()->device.serial, phoneA().serial);
+    }
+
+    // A background poll that went through checkingPhone and came back to the stage it began in
+    // (the phone withdrew its trust meanwhile) must tell the screens that it is over.
+    void pollBackWhereItBeganEndsIdleOnScreen() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({{phoneA().serial, "unauthorized"}}, {}));
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
+
+        FakeAdbScenario scenario;
+        scenario.preparable().listing({listingOf({{phoneA().serial}})});
+        scenario.on(phoneA().shellPattern(QStringLiteral("getprop$")),
+                    failWith(QStringLiteral("error: device unauthorized.")));
+        bundle.setScenario(scenario);
+        QList<std::pair<Stage, bool>> seen; // stage and busy at each notification
+        connect(&controller, &AssistantController::changed, this, [&] {
+            seen.append({controller.stage(), controller.busy()});
+        });
+
+        controller.refresh(false); // what the background tick starts
+        QTRY_VERIFY_WITH_TIMEOUT(bundle.countCalls(QStringLiteral("shell getprop$")) == 1 &&
+                                     controller.pendingOperations() == 0,
+                                 15000);
+        QCOMPARE(controller.stage(), Stage::phoneConfirmationRequired);
+        QVERIFY(!controller.busy());
+        QVERIFY(seen.contains(std::pair{Stage::checkingPhone, true}));
+        QCOMPARE(seen.last(), (std::pair{Stage::phoneConfirmationRequired, false}));
+    }
+
+    // The inspection's commands always print something on a phone that is there; an empty
+    // answer is a connection lost after the phone took the command, retried once like one.
+    void emptyAnswerIsRetriedOnce_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("usual"); // the phone's answer once the connection is back
+        QTest::addColumn<int>("emptyAnswers");
+        QTest::addColumn<Stage>("expected");
+
+        const FakePhone phone = phoneA();
+        QTest::newRow("getprop once") << "getprop$" << phone.getprop() << 1 << Stage::ready;
+        QTest::newRow("package list once")
+            << "pm list packages --user 0$" << phone.packageList() << 1 << Stage::ready;
+        QTest::newRow("dumpsys once") << "dumpsys package " << phone.dumpsys() << 1 << Stage::ready;
+        QTest::newRow("current user twice") << "am get-current-user$"
+                                            << "0\n"
+                                            << 2 << Stage::failure;
+        QTest::newRow("package list twice")
+            << "pm list packages --user 0$" << phone.packageList() << 2 << Stage::failure;
+    }
+    void emptyAnswerIsRetriedOnce() {
+        QFETCH(QString, command);
+        QFETCH(QString, usual);
+        QFETCH(int, emptyAnswers);
+        QFETCH(Stage, expected);
+        const FakePhone phone = phoneA();
+        FakeAdbScenario scenario;
+        scenario.preparable().listing({listingOf({{phone.serial}})});
+        QList<FakeResponse> responses(emptyAnswers, answer(QString()));
+        responses.append(answer(usual));
+        scenario.on(phone.shellPattern(command), responses);
+        phone.addTo(scenario);
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        StageRecorder recorder(controller);
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, expected);
+        QCOMPARE(logMessages(controller).count(retryLine), 1);
+        QVERIFY(!recorder.stages().contains(Stage::appMissing));
+        if (expected == Stage::failure) {
+            QCOMPARE(controller.failure()->code, AssistantErrorCode::transportLost);
+            QCOMPARE(controller.failure()->title, QStringLiteral("手机连接已断开"));
+            QVERIFY(controller.failure()->detail.endsWith(
+                QStringLiteral("：手机没有任何回应，连接已断开（device connection closed）")));
+        } else {
+            QCOMPARE(controller.failure(), std::nullopt);
+            QVERIFY(controller.appStatus()->installed);
+        }
+    }
+
+    // The log names the exact hardware; the marketing name travels with the phone.
+    void identificationKeepsTheModelCode() {
+        FakePhone phone = phoneA();
+        phone.model = QStringLiteral("23127PN0CC");
+        phone.marketName = QStringLiteral("Xiaomi 14");
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({{phone.serial}}, {phone}));
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(controller.appStatus()->device.model, QStringLiteral("23127PN0CC"));
+        QCOMPARE(controller.appStatus()->device.marketName, QStringLiteral("Xiaomi 14"));
+        QVERIFY(logMessages(controller)
+                    .contains(QStringLiteral(
+                        "已识别 Android 手机，系统版本 14，机型 Xiaomi 23127PN0CC")));
     }
 
     void manualListingFailure() {

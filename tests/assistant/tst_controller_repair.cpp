@@ -49,7 +49,8 @@ private slots:
         QCOMPARE(controller.appStatus()->versionName, QStringLiteral("4.6.0"));
         QCOMPARE(controller.appStatus()->versionCode, 1300);
         QCOMPARE(logMessages(controller).mid(logBefore),
-                 (QStringList{"已识别 Android 手机，系统版本 14", "修复完成"}));
+                 (QStringList{"已识别 Android 手机，系统版本 14，机型 Xiaomi Redmi Note 12",
+                              "修复完成"}));
         QCOMPARE(controller.failure(), std::nullopt);
     }
 
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(bundle.countCalls(grantPattern), 0);
         QCOMPARE(controller.appStatus()->permission, PermissionStatus::granted);
         QCOMPARE(logMessages(controller).mid(logBefore),
-                 (QStringList{"已识别 Android 手机，系统版本 14",
+                 (QStringList{"已识别 Android 手机，系统版本 14，机型 Xiaomi Redmi Note 12",
                               "Zorvan版本诊断：versionName=4.6.0，versionCode=1300，兼容=true，"
                               "版本高于最低要求"}));
     }
@@ -90,7 +91,7 @@ private slots:
         QCOMPARE(recorder.stages(),
                  (QList<Stage>{Stage::ready, Stage::checkingPhone, Stage::ready}));
         QCOMPARE(bundle.countCalls(grantPattern), 0);
-        QCOMPARE(bundle.countCalls(QStringLiteral(" pm list packages --user 10 ")), 1);
+        QCOMPARE(bundle.countCalls(QStringLiteral(" pm list packages --user 10$")), 1);
         QCOMPARE(controller.appStatus()->userId, 10);
         QVERIFY(logMessages(controller)
                     .contains(QStringLiteral("操作前检测到手机用户已切换：0 → 10，需要重新确认")));

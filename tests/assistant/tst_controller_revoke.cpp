@@ -49,7 +49,8 @@ private slots:
             1);
         QCOMPARE(controller.appStatus()->permission, PermissionStatus::denied);
         QCOMPARE(logMessages(controller).mid(logBefore),
-                 (QStringList{"已识别 Android 手机，系统版本 14", "已撤销修复能力"}));
+                 (QStringList{"已识别 Android 手机，系统版本 14，机型 OPPO Redmi Note 12",
+                              "已撤销修复能力"}));
         QCOMPARE(controller.preferredSerial(), std::nullopt);
     }
 
