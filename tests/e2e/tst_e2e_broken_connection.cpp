@@ -79,36 +79,48 @@ private slots:
         }
     }
 
-    // Known faults, kept as evidence: a connection lost after the phone took one of these
-    // commands gives exit 0 and no output, which the inspection takes as the phone's answer
-    // instead of a break.
+    // Lost after the phone took the command: adb exits 0 and prints nothing. That is no
+    // answer (never "not installed", never a guessed user): one retry, as for any break.
     void lostAfterThePhoneTookACheck_data() {
         QTest::addColumn<int>("commandsBefore");
-        QTest::addColumn<QString>("wrongOutcome");
-        QTest::newRow("package list") << 2 << "appMissing";
-        QTest::newRow("current user") << 1 << "unknown";
+        QTest::addColumn<int>("drops");
+        QTest::addColumn<QString>("outcome");
+
+        QTest::newRow("getprop") << 0 << 1 << "ready";
+        QTest::newRow("current user") << 1 << 1 << "ready";
+        QTest::newRow("package list") << 2 << 1 << "ready";
+        QTest::newRow("dumpsys") << 3 << 1 << "ready";
+        QTest::newRow("package list and its retry") << 2 << 2 << "transportLost";
     }
     void lostAfterThePhoneTookACheck() {
         QFETCH(int, commandsBefore);
-        QFETCH(QString, wrongOutcome);
+        QFETCH(int, drops);
+        QFETCH(QString, outcome);
 
         IsolatedAdbServer adb;
         START_ADB_SERVER(adb);
         SimulatedPhone phone(adb);
         QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready"),
-                             dropAt(commandsBefore, QStringLiteral("afterAccept"))),
+                             dropAt(commandsBefore, QStringLiteral("afterAccept"), drops)),
                  qPrintable(phone.error()));
         const auto controller = bundledController(patientRetry);
+        StageTrail trail(*controller);
         controller->start();
         QTRY_VERIFY2_WITH_TIMEOUT(controller->stage() != AssistantStage::checkingPhone &&
                                       !controller->busy() && controller->pendingOperations() == 0,
                                   qPrintable(describeController(*controller)), 30000);
 
+        QCOMPARE(outcomeOf(*controller), outcome);
+        QCOMPARE(logMessages(*controller).count(retryLine), 1);
+        // The card that asks to install Zorvan ("请先在手机上安装Zorvan") never shows.
+        QVERIFY(!trail.stages().contains(AssistantStage::appMissing));
         QVERIFY(permissionChanges(phone).isEmpty());
-        if (outcomeOf(*controller) == wrongOutcome)
-            QEXPECT_FAIL("", "an empty answer after a lost connection is read as the phone's",
-                         Continue);
-        QCOMPARE(outcomeOf(*controller), QStringLiteral("ready"));
+        if (outcome == QLatin1String("ready")) {
+            QVERIFY(controller->appStatus()->installed);
+            QCOMPARE(controller->appStatus()->userId, 0);
+        } else {
+            QCOMPARE(controller->failure()->title, QStringLiteral("手机连接已断开"));
+        }
     }
 
     // The repair asks: the five checks again (commands 0 to 4), pm grant (5), then the

@@ -66,6 +66,57 @@ private slots:
         QVERIFY2(permissionChanges(phone).isEmpty(), qPrintable(phone.commands().join('\n')));
     }
 
+    // The phone's own getprop text names it "Xiaomi 14"; the model code stays for support.
+    void phoneKnownByItsName() {
+        IsolatedAdbServer adb;
+        START_ADB_SERVER(adb);
+        SimulatedPhone phone(adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready")), qPrintable(phone.error()));
+        const auto controller = bundledController();
+        controller->start();
+        WAIT_FOR_STAGE(*controller, AssistantStage::ready);
+
+        const PhoneDevice device = controller->appStatus()->device;
+        QCOMPARE(device.marketName, QStringLiteral("Xiaomi 14"));
+        QCOMPARE(device.model, QStringLiteral("23127PN0CC"));
+        QCOMPARE(device.manufacturer, QStringLiteral("Xiaomi"));
+        QCOMPARE(device.rom, (RomInfo{QStringLiteral("HyperOS"), 2}));
+        QVERIFY(logMessages(*controller)
+                    .contains(QStringLiteral(
+                        "已识别 Android 手机，系统版本 14，机型 Xiaomi 23127PN0CC")));
+    }
+
+    // Only user 10 holds the permission, in its own block's runtime lines; user 0 has no line
+    // and the phone ignores the grant. Nothing may read as granted for user 0.
+    void grantOfAnotherUserIsNotProof() {
+        const QJsonObject overrides{
+            {"app", QJsonObject{{"installedUsers", QJsonArray{0, 10}},
+                                {"grantedUsers", QJsonArray{10}},
+                                {"permissionLines", QJsonArray{"userBlock"}},
+                                {"runtimeLineUsers", QJsonArray{10}}}},
+            {"cmdCheckPermission", "unknownCommand"},
+            {"pmCheckPermission", "unknownCommand"},
+            {"grant", "ignored"}};
+        IsolatedAdbServer adb;
+        START_ADB_SERVER(adb);
+        SimulatedPhone phone(adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready"), overrides),
+                 qPrintable(phone.error()));
+        const auto controller = bundledController();
+        controller->start();
+        WAIT_FOR_STAGE(*controller, AssistantStage::ready);
+        QCOMPARE(controller->appStatus()->userId, 0);
+        QCOMPARE(controller->appStatus()->permission, PermissionStatus::unknown);
+
+        controller->repair();
+        WAIT_FOR_STAGE(*controller, AssistantStage::failure);
+        QCOMPARE(controller->failure()->code, AssistantErrorCode::verificationFailed);
+        QCOMPARE(permissionChanges(phone), QStringList{grantCommand(0)});
+        QCOMPARE(grantedUsers(phone), QSet<int>{10});
+        QCOMPARE(logMessages(*controller).last(),
+                 QStringLiteral("授权结果验证失败，检测状态：unknown"));
+    }
+
     void repairGrantsOnceAndVerifies_data() {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QJsonObject>("overrides");

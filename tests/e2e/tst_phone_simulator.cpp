@@ -129,6 +129,51 @@ private slots:
                                 props.value(QStringLiteral("ro.product.device")).toString()));
     }
 
+    // A whole getprop text goes out byte for byte; single keys and adb's device list read it.
+    void servesAWholeGetpropText() {
+        const QString text = QStringLiteral("[ro.product.model]: [V1818A]\r"
+                                            "[ro.product.name]: [PD1818]  \r"
+                                            "[ro.boot.reason.history]: [reboot,1\rcold,2]\r"
+                                            "[ro.vivo.market.name]: [vivo Y93]\r");
+        SimulatedPhone phone(m_adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready"), {{"getpropText", text}}),
+                 qPrintable(phone.error()));
+        QCOMPARE(phone.shell(QStringLiteral("getprop")).out, text);
+        QCOMPARE(phone.shell(QStringLiteral("getprop ro.vivo.market.name")).out,
+                 QStringLiteral("vivo Y93\n"));
+        // Not in the text: the scenario's properties answer.
+        QCOMPARE(phone.shell(QStringLiteral("getprop ro.mi.os.version.name")).out,
+                 QStringLiteral("OS2.0\n"));
+        const AdbRun listed = m_adb.run({QStringLiteral("devices"), QStringLiteral("-l")});
+        QVERIFY2(listed.out.contains(phone.serial() + QStringLiteral(" ")) &&
+                     listed.out.contains(QStringLiteral("model:V1818A")),
+                 qPrintable(listed.out));
+    }
+
+    // The permission's runtime line only in the blocks of the users named.
+    void runtimeLinesForSomeUsers() {
+        const QJsonObject overrides{
+            {"app", QJsonObject{{"installedUsers", QJsonArray{0, 10}},
+                                {"grantedUsers", QJsonArray{10}},
+                                {"permissionLines", QJsonArray{"userBlock"}},
+                                {"runtimeLineUsers", QJsonArray{10}}}}};
+        SimulatedPhone phone(m_adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready"), overrides),
+                 qPrintable(phone.error()));
+        const QString dumpsys = phone.shell(zorvanDumpsys).out;
+        const qsizetype user0 = dumpsys.indexOf(QStringLiteral("    User 0:"));
+        const qsizetype user10 = dumpsys.indexOf(QStringLiteral("    User 10:"));
+        const qsizetype line =
+            dumpsys.indexOf(QStringLiteral("android.permission.WRITE_SECURE_SETTINGS: granted="));
+        QVERIFY2(user0 >= 0 && user10 > user0 && line > user10, qPrintable(dumpsys));
+        QCOMPARE(dumpsys.count(QStringLiteral("WRITE_SECURE_SETTINGS: granted=")), 1);
+        QVERIFY(dumpsys.contains(
+            QStringLiteral("android.permission.WRITE_SECURE_SETTINGS: granted=true")));
+        // The whole package list always has the framework.
+        QVERIFY(trimmedLines(phone.shell(QStringLiteral("pm list packages --user 0")).out)
+                    .contains(QStringLiteral("package:android")));
+    }
+
     void twoPhonesOnOneServer() {
         SimulatedPhone first(m_adb);
         SimulatedPhone second(m_adb);

@@ -1,6 +1,7 @@
 #include "PhoneScenario.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -158,6 +159,16 @@ bool applyApp(PhoneScenario& s, const QJsonValue& value, QString* error) {
             ok = readInt(v, 1, 1000, &s.targetSdk, error);
         } else if (key == QLatin1String("declaresPermission")) {
             ok = readBool(v, &s.declaresPermission, error);
+        } else if (key == QLatin1String("runtimeLineUsers")) {
+            if (v.isNull()) {
+                s.runtimeLineUsers.reset();
+                ok = true;
+            } else {
+                QSet<int> users;
+                ok = readUsers(v, &users, error);
+                if (ok)
+                    s.runtimeLineUsers = users;
+            }
         } else if (key == QLatin1String("permissionLines")) {
             if (!v.isArray()) {
                 *error = QStringLiteral("expected a list");
@@ -211,6 +222,10 @@ const QMap<QString, Setter>& setters() {
              return readString(v, &s.description, e);
          }},
         {QStringLiteral("properties"), applyProperties},
+        {QStringLiteral("getpropText"),
+         [](PhoneScenario& s, const QJsonValue& v, QString* e) {
+             return readString(v, &s.getpropText, e);
+         }},
         {QStringLiteral("features"), [](PhoneScenario& s, const QJsonValue& v,
                                         QString* e) { return readStringList(v, &s.features, e); }},
         {QStringLiteral("authorized"), [](PhoneScenario& s, const QJsonValue& v,
@@ -304,10 +319,13 @@ QJsonObject PhoneScenario::toJson() const {
         {QStringLiteral("targetSdk"), targetSdk},
         {QStringLiteral("declaresPermission"), declaresPermission},
         {QStringLiteral("permissionLines"), lines},
+        {QStringLiteral("runtimeLineUsers"),
+         runtimeLineUsers ? QJsonValue(usersToJson(*runtimeLineUsers)) : QJsonValue()},
     };
     return QJsonObject{
         {QStringLiteral("description"), description},
         {QStringLiteral("properties"), props},
+        {QStringLiteral("getpropText"), getpropText},
         {QStringLiteral("features"), QJsonArray::fromStringList(features)},
         {QStringLiteral("authorized"), authorized},
         {QStringLiteral("currentUser"), currentUser},
@@ -328,14 +346,29 @@ QByteArray PhoneScenario::banner() const {
     const QString text =
         QStringLiteral(
             "device::ro.product.name=%1;ro.product.model=%2;ro.product.device=%3;features=%4")
-            .arg(bannerField(properties.value(QStringLiteral("ro.product.name"))),
-                 bannerField(properties.value(QStringLiteral("ro.product.model"))),
-                 bannerField(properties.value(QStringLiteral("ro.product.device"))),
+            .arg(bannerField(property(QStringLiteral("ro.product.name"))),
+                 bannerField(property(QStringLiteral("ro.product.model"))),
+                 bannerField(property(QStringLiteral("ro.product.device"))),
                  bannerField(features.join(QLatin1Char(','))));
     return text.toUtf8();
 }
 
-QString PhoneScenario::getpropText() const {
+QString PhoneScenario::property(const QString& key) const {
+    if (!getpropText.isEmpty()) {
+        const QRegularExpression line(QStringLiteral("(*ANYCRLF)^\\[") +
+                                          QRegularExpression::escape(key) +
+                                          QStringLiteral("\\]: \\[(.*)\\][ \\t]*$"),
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(getpropText);
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return properties.value(key);
+}
+
+QString PhoneScenario::getpropOutput() const {
+    if (!getpropText.isEmpty())
+        return getpropText;
     QString text;
     for (auto it = properties.begin(); it != properties.end(); ++it)
         text += QStringLiteral("[%1]: [%2]\n").arg(it.key(), it.value());
@@ -440,7 +473,8 @@ QString PhoneScenario::dumpsysPackageText(const QString& package) const {
             "      gids=[3003]\n"
             "      runtime permissions:\n"
             "        android.permission.POST_NOTIFICATIONS: granted=true, flags=[ USER_SET ]\n");
-        if (declaresPermission && permissionLines.contains(PermissionLine::userBlock))
+        if (declaresPermission && permissionLines.contains(PermissionLine::userBlock) &&
+            (!runtimeLineUsers || runtimeLineUsers->contains(user)))
             t += QStringLiteral("        %1: granted=%2\n").arg(perm, state(isGranted(user)));
     }
     t += QStringLiteral("\nDexopt state:\n"

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The simulated phone: what it reports about itself and the state its commands change.
 // Loaded from a JSON scenario and patched at run time with the same keys.
 struct PhoneScenario {
@@ -28,6 +30,9 @@ struct PhoneScenario {
 
     QString description;
     QMap<QString, QString> properties;
+    // A whole `getprop` output as a real phone prints it (line ends, padding, values over
+    // several lines kept); empty: made from `properties`.
+    QString getpropText;
     QStringList features{QStringLiteral("shell_v2"), QStringLiteral("cmd")};
     bool authorized = true;
     int currentUser = 0;
@@ -41,6 +46,8 @@ struct PhoneScenario {
     int targetSdk = 34;
     bool declaresPermission = true;
     QList<PermissionLine> permissionLines{PermissionLine::install};
+    // With userBlock: the users whose block holds the line; none set: every installed user.
+    std::optional<QSet<int>> runtimeLineUsers;
 
     CheckAnswer cmdCheckPermission = CheckAnswer::answers;
     CheckAnswer pmCheckPermission = CheckAnswer::answers;
@@ -58,8 +65,10 @@ struct PhoneScenario {
 
     // The CNXN payload: device::ro.product.name=…;ro.product.model=…;…;features=…
     QByteArray banner() const;
-    // `getprop` without arguments: "[key]: [value]" lines in key order.
-    QString getpropText() const;
+    // One property: from getpropText when it holds the key, else from `properties`.
+    QString property(const QString& key) const;
+    // `getprop` without arguments: getpropText, or "[key]: [value]" lines in key order.
+    QString getpropOutput() const;
     // `dumpsys package <package>`.
     QString dumpsysPackageText(const QString& package) const;
     // Every user the phone has: user 0, the current user and the users the app knows.

@@ -127,8 +127,8 @@ PhoneServices::ShellResult PhoneServices::run(const QString& command) {
 
     if (program == QLatin1String("getprop")) {
         if (w.size() == 1)
-            return out(m_phone.getpropText());
-        return out(m_phone.properties.value(sub) + QLatin1Char('\n'));
+            return out(m_phone.getpropOutput());
+        return out(m_phone.property(sub) + QLatin1Char('\n'));
     }
     if (program == QLatin1String("echo"))
         return out(w.mid(1).join(QLatin1Char(' ')) + QLatin1Char('\n'));
@@ -193,7 +193,10 @@ PhoneServices::ShellResult PhoneServices::listPackages(const QStringList& args) 
             filter = args[i];
         }
     }
+    // Every Android lists the framework itself.
     QStringList packages = m_phone.otherPackages;
+    if (!packages.contains(QLatin1String("android")))
+        packages << QStringLiteral("android");
     if (m_phone.isInstalled(user))
         packages << QString::fromLatin1(PhoneScenario::packageId);
     std::sort(packages.begin(), packages.end());

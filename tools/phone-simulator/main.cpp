@@ -7,7 +7,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSocketNotifier>
@@ -70,9 +72,18 @@ int main(int argc, char* argv[]) {
         return fail(file.fileName() + QStringLiteral(": not a JSON object: ") +
                     parseError.errorString());
 
+    // "getpropFile" names a file next to the scenario that holds a whole getprop output.
+    QJsonObject keys = doc.object();
+    if (keys.contains(QStringLiteral("getpropFile"))) {
+        const QString name = keys.take(QStringLiteral("getpropFile")).toString();
+        QFile getprop(QFileInfo(file.fileName()).dir().filePath(name));
+        if (!getprop.open(QIODevice::ReadOnly))
+            return fail(getprop.fileName() + QStringLiteral(": ") + getprop.errorString());
+        keys.insert(QStringLiteral("getpropText"), QString::fromUtf8(getprop.readAll()));
+    }
     PhoneScenario scenario;
     QString error;
-    if (!scenario.apply(doc.object(), &error))
+    if (!scenario.apply(keys, &error))
         return fail(file.fileName() + QStringLiteral(": ") + error);
     for (const QString& patch : parser.values(setOption)) {
         const QJsonDocument patchDoc = QJsonDocument::fromJson(patch.toUtf8(), &parseError);
