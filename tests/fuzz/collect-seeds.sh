@@ -83,7 +83,7 @@ collect() {
     { echo ro.product.model; echo "$getprop"; } | seed getprop "$name"
     user="$("$adb" -s "$serial" shell am get-current-user)"
     echo "$user" | seed current_user "$name"
-    "$adb" -s "$serial" shell pm list packages --user "$user" "$package" | seed package_list "$name"
+    "$adb" -s "$serial" shell pm list packages --user "$user" | seed package_list "$name"
     "$adb" -s "$serial" shell pm list packages | seed package_list "$name-all"
     dumpsys="$("$adb" -s "$serial" shell dumpsys package "$package")"
     echo "$dumpsys" | seed dumpsys_version "$name"
@@ -111,6 +111,8 @@ cp "$root/tests/data/getprop_xiaomi_hyperos.txt" "$corpus/getprop/fixture-xiaomi
 sed -i '1i ro.mi.os.version.name' "$corpus/getprop/fixture-xiaomi-hyperos"
 { echo 10; cat "$root/tests/data/dumpsys_package_two_users.txt"; } | seed dumpsys_permission fixture-two-users
 cp "$root/tests/data/dumpsys_package_two_users.txt" "$corpus/dumpsys_version/fixture-two-users"
+{ echo 0; cat "$root/tests/data/dumpsys_package_android14_user10_granted.txt"; } |
+    seed dumpsys_permission fixture-android14-user10-granted
 
 # Forms the scenarios do not produce, taken from the unit tests.
 printf 'List of devices attached\nR58M12ABCDE\tdevice usb:1-1 product:o1s model:SM_G991B device:o1s transport_id:3\nQV7 unauthorized usb:1-2 transport_id:2\n   def    offline\nc recovery\nd no permissions (user in plugdev group); see [http://developer.android.com/tools/device.html]\n\n' | seed device_list multi-state

@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(isPropertyValue(device.model));
     FUZZ_CHECK(isPropertyValue(device.manufacturer));
     FUZZ_CHECK(isPropertyValue(device.androidVersion));
+    FUZZ_CHECK(isPropertyValue(device.marketName));
     if (device.rom && device.rom->majorVersion)
         FUZZ_CHECK(*device.rom->majorVersion >= 0);
     (void)brandFromManufacturer(device.manufacturer);

@@ -1,4 +1,4 @@
-// Input: the output of `adb shell pm list packages --user N com.orbelwick.zorvan`.
+// Input: the output of `adb shell pm list packages --user N`.
 #include "AppStatusReader.h"
 #include "FuzzInput.h"
 #include "ZorvanPackage.h"
