@@ -8,6 +8,9 @@ packages=(
     qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
     qml6-module-qttest qml6-module-qtquick-shapes qml6-module-qtquick-dialogs
     qt6-qpa-plugins qt6-gtk-platformtheme fonts-noto-cjk adb
+    # The benchmarks' X rows: a virtual X server with Mesa's OpenGL, and a tool that unmaps
+    # the window as a window manager does when it minimizes it.
+    xvfb xauth libgl1-mesa-dri xdotool
     # Fuzzing (libFuzzer and the sanitizer runtimes of clang, llvm-symbolizer for reports)
     # and the .deb's shared-library dependencies.
     clang libclang-rt-14-dev llvm dpkg-dev

@@ -1,12 +1,16 @@
-// The assistant's four performance ratios, each against a baseline measured side by side in
-// the same run (absolute times do not hold on a shared machine):
-//   start-up    process start to the first frame: AssistantShell / a minimal Qt Quick window
-//   memory      peak resident memory after start-up: AssistantShell / the minimal window
-//   inspection  phone listed to stage ready, real adb and the phone simulator: the controller /
-//               the same adb commands run back to back by a shell script
-//   waiting     CPU time over 60 s in noDevice: AssistantShell (with its adb runs) / 30 plain
-//               `adb devices -l` runs
-// tools/bench/run-benchmarks.sh builds and runs it.
+// The assistant's performance ratios, each against a baseline measured side by side in the
+// same run (absolute times do not hold on a shared machine):
+//   start-up        process start to the first frame: AssistantShell / a minimal Qt Quick window
+//   memory RSS      peak resident memory 2 s after the first frame, same starts
+//   memory private  private memory (Private_Clean + Private_Dirty) at the same moment: what the
+//                   process alone costs, without the shared pages of libraries and fonts
+//   inspection      phone listed to stage ready, real adb and the phone simulator: the controller /
+//                   the same adb commands run back to back by a shell script
+//   waiting         CPU time over 60 s in noDevice: AssistantShell (with its adb runs) / 30 plain
+//                   `adb devices -l` runs, three ways: the window visible offscreen with the
+//                   software renderer; visible on an X server with OpenGL and the threaded render
+//                   loop; unmapped on that X server, as a window manager does when it minimizes
+// tools/bench/run-benchmarks.sh builds and runs it, with an Xvfb of its own for the X rows.
 #include "AdbDigestTable.h"
 #include "AdbLocator.h"
 #include "AdbTool.h"
@@ -64,28 +68,46 @@ void waitFor(int milliseconds) {
     loop.exec();
 }
 
-// VmHWM of a running process, in MiB.
-std::optional<double> peakResidentMiB(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
+// A numbered field of a /proc status file ("VmHWM:  1234 kB"), or nothing.
+std::optional<qint64> statusField(const QString& path, const QString& name) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    static const QRegularExpression peak(QStringLiteral("^VmHWM:\\s+(\\d+) kB"),
-                                         QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = peak.match(QString::fromLatin1(status.readAll()));
+    const QRegularExpression field(QStringLiteral("^%1:\\s+(\\d+)").arg(name),
+                                   QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = field.match(QString::fromLatin1(file.readAll()));
     if (!match.hasMatch())
         return std::nullopt;
-    return match.captured(1).toDouble() / 1024;
+    return match.captured(1).toLongLong();
 }
 
-// User and system CPU time, in seconds, of a process itself and of the children it has
-// waited for (the assistant's adb runs).
+// VmHWM of a running process, in MiB.
+std::optional<double> peakResidentMiB(qint64 pid) {
+    const std::optional<qint64> kB =
+        statusField(QStringLiteral("/proc/%1/status").arg(pid), QStringLiteral("VmHWM"));
+    return kB ? std::optional<double>(double(*kB) / 1024) : std::nullopt;
+}
+
+// The pages that only this process maps (its unique set size), in MiB. Resident memory also
+// counts the pages of shared libraries and font files that every desktop program maps.
+std::optional<double> privateMiB(qint64 pid) {
+    const QString rollup = QStringLiteral("/proc/%1/smaps_rollup").arg(pid);
+    const std::optional<qint64> clean = statusField(rollup, QStringLiteral("Private_Clean"));
+    const std::optional<qint64> dirty = statusField(rollup, QStringLiteral("Private_Dirty"));
+    if (!clean || !dirty)
+        return std::nullopt;
+    return double(*clean + *dirty) / 1024;
+}
+
+// User and system CPU time, in seconds, from a /proc stat file: of the process (or thread)
+// itself and of the children it has waited for (the assistant's adb runs).
 struct CpuTime {
     double own = 0;
     double children = 0;
 };
 
-std::optional<CpuTime> cpuTime(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+std::optional<CpuTime> cpuTimeFrom(const QString& path) {
+    QFile stat(path);
     if (!stat.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray text = stat.readAll();
@@ -97,6 +119,35 @@ std::optional<CpuTime> cpuTime(qint64 pid) {
     const double tick = double(sysconf(_SC_CLK_TCK));
     return CpuTime{(fields.at(11).toDouble() + fields.at(12).toDouble()) / tick,
                    (fields.at(13).toDouble() + fields.at(14).toDouble()) / tick};
+}
+
+std::optional<CpuTime> cpuTime(qint64 pid) {
+    return cpuTimeFrom(QStringLiteral("/proc/%1/stat").arg(pid));
+}
+
+// What a waiting process has spent so far: all of its threads, its GUI thread alone (the
+// main thread, whose id is the process id) and how often that thread went to sleep, which is
+// as often as something woke it.
+struct WaitingCounters {
+    CpuTime process;
+    double guiThread = 0;
+    qint64 guiWakeUps = 0;
+};
+
+std::optional<WaitingCounters> waitingCounters(qint64 pid) {
+    const QString thread = QStringLiteral("/proc/%1/task/%1/").arg(pid);
+    const std::optional<CpuTime> process = cpuTime(pid);
+    const std::optional<qint64> sleeps =
+        statusField(thread + QStringLiteral("status"), QStringLiteral("voluntary_ctxt_switches"));
+    // The scheduler's nanoseconds on CPU: clock ticks are too coarse for one thread.
+    QFile schedstat(thread + QStringLiteral("schedstat"));
+    if (!process || !sleeps || !schedstat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool ok = false;
+    const double guiSeconds = schedstat.readAll().split(' ').value(0).toDouble(&ok) / 1e9;
+    if (!ok)
+        return std::nullopt;
+    return WaitingCounters{*process, guiSeconds, *sleeps};
 }
 
 QString quoted(const QString& word) {
@@ -113,23 +164,57 @@ struct Ratio {
     bool measured = false;
 };
 
+// Where a window program draws: offscreen with Qt Quick's software renderer (one thread, the
+// same path on any machine), or on an X server with OpenGL and the threaded render loop, as
+// on a Linux desktop.
+enum class Screen { offscreen, x11 };
+
+QProcessEnvironment windowEnvironment(QProcessEnvironment environment, Screen screen,
+                                      const QString& display) {
+    for (const char* name :
+         {"QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "QSG_RHI_BACKEND", "QSG_RENDER_LOOP", "QSG_INFO",
+          "QT_LOGGING_RULES", "QT_MESSAGE_PATTERN", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    if (screen == Screen::offscreen) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QSG_RHI_BACKEND"), QStringLiteral("opengl"));
+        environment.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("threaded"));
+    }
+    return environment;
+}
+
+// Turns on the scene graph's report of every rendered frame; the message pattern stamps each
+// report with the monotonic clock that QElapsedTimer also reads.
+QProcessEnvironment withFrameReports(QProcessEnvironment environment) {
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+                       QStringLiteral("%{time boot} %{category}: %{message}"));
+    return environment;
+}
+
+// "Frame rendered with 'software' renderloop…", "…syncAndRender: frame rendered in 5ms…".
+bool isFrameReport(const QByteArray& line) {
+    return line.contains("qt.scenegraph.time.renderloop: ") &&
+           (line.contains("Frame rendered") || line.contains("frame rendered"));
+}
+
 // One start of a window program: when its first frame was rendered and how much memory it
 // had used once started.
 struct WindowStart {
     double firstFrameMs = 0;
     double peakMiB = 0;
+    double privateMiB = 0;
 };
 
-// The scene graph reports every rendered frame when its timing category is on; the message
-// pattern stamps the report with the monotonic clock that QElapsedTimer also reads.
-std::optional<WindowStart> startWindow(const QString& program, QProcessEnvironment environment,
-                                       int settleMs) {
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                       QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
-    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
-                       QStringLiteral("%{time boot} %{category}: %{message}"));
+std::optional<WindowStart> startWindow(const QString& program,
+                                       const QProcessEnvironment& environment, int settleMs) {
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(withFrameReports(environment));
     process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer reference;
     reference.start();
@@ -138,18 +223,17 @@ std::optional<WindowStart> startWindow(const QString& program, QProcessEnvironme
     if (!process.waitForStarted())
         return std::nullopt;
 
-    static const QRegularExpression frameLine(
-        QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) qt\\.scenegraph\\.time\\.renderloop: .*rendered"));
+    static const QRegularExpression frameStamp(QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) "));
     QByteArray pending;
     std::optional<qint64> frameAt;
     const auto scan = [&] {
         pending += process.readAllStandardError();
         qsizetype end;
         while (!frameAt && (end = pending.indexOf('\n')) >= 0) {
-            const QRegularExpressionMatch match =
-                frameLine.match(QString::fromUtf8(pending.left(end)));
+            const QByteArray line = pending.left(end);
             pending.remove(0, end + 1);
-            if (match.hasMatch())
+            const QRegularExpressionMatch match = frameStamp.match(QString::fromUtf8(line));
+            if (isFrameReport(line) && match.hasMatch())
                 frameAt = match.captured(1).toLongLong() * 1000 + match.captured(2).toLongLong();
         }
         if (frameAt)
@@ -161,19 +245,76 @@ std::optional<WindowStart> startWindow(const QString& program, QProcessEnvironme
     if (frameAt) {
         waitFor(settleMs);
         process.readAllStandardError();
-        if (const std::optional<double> peak = peakResidentMiB(process.processId()))
-            result = WindowStart{double(*frameAt - startedAt), *peak};
+        const std::optional<double> peak = peakResidentMiB(process.processId());
+        const std::optional<double> unique = privateMiB(process.processId());
+        if (peak && unique)
+            result = WindowStart{double(*frameAt - startedAt), *peak, *unique};
     }
     process.kill();
     process.waitForFinished();
     return result;
 }
 
+// Runs a helper program to its end; its standard output, or nothing when it failed.
+std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments,
+                                  const QProcessEnvironment& environment, int timeoutMs) {
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return std::nullopt;
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
+    return tool.readAllStandardOutput();
+}
+
+// The ids of the process's mapped top-level windows on the X server of `environment`.
+QStringList mappedWindowsOf(qint64 pid, const QProcessEnvironment& environment, bool wait) {
+    QStringList arguments{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--pid"), QString::number(pid)};
+    if (wait)
+        arguments.insert(1, QStringLiteral("--sync"));
+    const std::optional<QByteArray> ids =
+        runTool(QStringLiteral("xdotool"), arguments, environment, 15000);
+    return ids ? QString::fromLatin1(*ids).split(u'\n', Qt::SkipEmptyParts) : QStringList{};
+}
+
+// Unmaps the process's windows, as a window manager does when it minimizes one: the program
+// is told that its window is no longer exposed. False when there was no window to unmap.
+bool unmapWindowsOf(qint64 pid, const QProcessEnvironment& environment) {
+    const QStringList windows = mappedWindowsOf(pid, environment, true);
+    for (const QString& window : windows) {
+        if (!runTool(QStringLiteral("xdotool"),
+                     {QStringLiteral("windowunmap"), QStringLiteral("--sync"), window}, environment,
+                     15000))
+            return false;
+    }
+    return !windows.isEmpty();
+}
+
+// The renderer and render loop a window program reported at start (scene graph and RHI
+// information lines), for example "llvmpipe (LLVM 15.0.6, 256 bits), threaded render loop".
+QString rendererIn(const QByteArray& log) {
+    const QString text = QString::fromUtf8(log);
+    static const QRegularExpression renderer(QStringLiteral("RENDERER: (.*?) VERSION:"));
+    static const QRegularExpression loop(QStringLiteral("(\\w+) render loop"));
+    QStringList parts;
+    if (const QRegularExpressionMatch match = renderer.match(text); match.hasMatch())
+        parts << match.captured(1);
+    if (const QRegularExpressionMatch match = loop.match(text); match.hasMatch())
+        parts << match.captured(1) + QStringLiteral(" render loop");
+    return parts.isEmpty() ? QStringLiteral("renderer not reported") : parts.join(u", ");
+}
+
 class Benchmarks {
 public:
-    Benchmarks(QString shell, QString minimalWindow, int runs, int waitSeconds)
+    Benchmarks(QString shell, QString minimalWindow, int runs, int waitSeconds, QString display,
+               qint64 xServerPid)
         : m_shell(std::move(shell)), m_minimalWindow(std::move(minimalWindow)), m_runs(runs),
-          m_waitSeconds(waitSeconds) {}
+          m_waitSeconds(waitSeconds), m_display(std::move(display)), m_xServerPid(xServerPid) {}
 
     bool prepare() {
         if (!m_server.start()) {
@@ -184,40 +325,50 @@ public:
         return true;
     }
 
-    // Start-up and memory from the same alternating starts of both programs.
+    // Start-up and both memory rows from the same alternating starts of both programs.
     QList<Ratio> startUpAndMemory() {
-        QList<double> shellFrames, minimalFrames, shellMemory, minimalMemory;
+        QList<Ratio> ratios{{QStringLiteral("start-up"), {}, 0, 1.15, false},
+                            {QStringLiteral("memory RSS"), {}, 0, 1.20, false},
+                            {QStringLiteral("memory private"), {}, 0, 1.20, false}};
+        const QProcessEnvironment environment =
+            windowEnvironment(m_environment, Screen::offscreen, {});
+        QList<double> shellFrames, minimalFrames, shellPeak, minimalPeak, shellOwn, minimalOwn;
         constexpr int settleMs = 2000;
         // The first start of each fills the file cache; it is not counted.
-        startWindow(m_shell, m_environment, 200);
-        startWindow(m_minimalWindow, m_environment, 200);
+        startWindow(m_shell, environment, 200);
+        startWindow(m_minimalWindow, environment, 200);
         for (int run = 0; run < m_runs; ++run) {
-            const std::optional<WindowStart> shell = startWindow(m_shell, m_environment, settleMs);
+            const std::optional<WindowStart> shell = startWindow(m_shell, environment, settleMs);
             const std::optional<WindowStart> minimal =
-                startWindow(m_minimalWindow, m_environment, settleMs);
+                startWindow(m_minimalWindow, environment, settleMs);
             if (!shell || !minimal) {
                 say(QStringLiteral("start-up: a start showed no frame"));
-                return {{QStringLiteral("start-up"), {}, 0, 1.15, false},
-                        {QStringLiteral("memory"), {}, 0, 1.20, false}};
+                return ratios;
             }
             shellFrames << shell->firstFrameMs;
             minimalFrames << minimal->firstFrameMs;
-            shellMemory << shell->peakMiB;
-            minimalMemory << minimal->peakMiB;
+            shellPeak << shell->peakMiB;
+            minimalPeak << minimal->peakMiB;
+            shellOwn << shell->privateMiB;
+            minimalOwn << minimal->privateMiB;
         }
-        const double shellFrame = median(shellFrames), minimalFrame = median(minimalFrames);
-        const double shellPeak = median(shellMemory), minimalPeak = median(minimalMemory);
-        return {{QStringLiteral("start-up"),
-                 QStringLiteral("first frame %1 ms / %2 ms (medians of %3)")
-                     .arg(shellFrame, 0, 'f', 0)
-                     .arg(minimalFrame, 0, 'f', 0)
-                     .arg(m_runs),
-                 shellFrame / minimalFrame, 1.15, true},
-                {QStringLiteral("memory"),
-                 QStringLiteral("peak resident %1 MiB / %2 MiB")
-                     .arg(shellPeak, 0, 'f', 1)
-                     .arg(minimalPeak, 0, 'f', 1),
-                 shellPeak / minimalPeak, 1.20, true}};
+        const auto fill = [this](Ratio& ratio, const QString& what, const QList<double>& shell,
+                                 const QList<double>& minimal, const char* unit, int decimals) {
+            ratio.detail = QStringLiteral("%1 %2 %3 / %4 %3 (medians of %5)")
+                               .arg(what)
+                               .arg(median(shell), 0, 'f', decimals)
+                               .arg(QLatin1String(unit))
+                               .arg(median(minimal), 0, 'f', decimals)
+                               .arg(m_runs);
+            ratio.value = median(shell) / median(minimal);
+            ratio.measured = true;
+        };
+        fill(ratios[0], QStringLiteral("first frame"), shellFrames, minimalFrames, "ms", 0);
+        fill(ratios[1], QStringLiteral("peak resident 2 s after it"), shellPeak, minimalPeak, "MiB",
+             1);
+        fill(ratios[2], QStringLiteral("Private_Clean + Private_Dirty then"), shellOwn, minimalOwn,
+             "MiB", 1);
+        return ratios;
     }
 
     Ratio inspection() {
@@ -308,71 +459,158 @@ public:
         return ratio;
     }
 
-    Ratio waiting() {
-        Ratio ratio{QStringLiteral("waiting"), {}, 0, 1.10, false};
-        QProcess shell;
-        shell.setProcessEnvironment(m_environment);
-        shell.setStandardOutputFile(QProcess::nullDevice());
-        shell.setStandardErrorFile(QProcess::nullDevice());
-        shell.start(m_shell, {});
-        if (!shell.waitForStarted())
+    // CPU over the waiting time in noDevice. `hidden`: the window is unmapped before the
+    // measurement starts and must stay so until it ends.
+    Ratio waiting(const QString& name, Screen screen, bool hidden) {
+        Ratio ratio{name, {}, 0, hidden ? 1.00 : 1.10, false};
+        if (screen == Screen::x11 && m_display.isEmpty()) {
+            say(name + QStringLiteral(": no X display (run-benchmarks.sh starts an Xvfb when "
+                                      "one is installed: tools/bootstrap.sh)"));
             return ratio;
-        // Start-up (adb checks, first listing, QML) is over long before this.
-        waitFor(6000);
-        const std::optional<CpuTime> before = cpuTime(shell.processId());
+        }
+        const QProcessEnvironment environment = windowEnvironment(m_environment, screen, m_display);
+        QProcessEnvironment reporting = environment;
+        // Printed once at start: which renderer and render loop the window really got.
+        if (screen == Screen::x11)
+            reporting.insert(QStringLiteral("QT_LOGGING_RULES"),
+                             QStringLiteral("qt.scenegraph.general.debug=true;"
+                                            "qt.rhi.general.debug=true"));
+        QProcess shell;
+        shell.setProcessEnvironment(reporting);
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        if (!startWaiting(shell, environment, hidden, name))
+            return ratio;
+        const std::optional<WaitingCounters> before = waitingCounters(shell.processId());
+        const std::optional<CpuTime> serverBefore =
+            screen == Screen::x11 && m_xServerPid ? cpuTime(m_xServerPid) : std::nullopt;
 
-        // The baseline runs alongside: one plain listing every 2 seconds, as many as the
-        // assistant's background detection makes in the same time.
-        const int listings = m_waitSeconds / 2;
         QProcess plain;
+        startPlainListings(plain);
+        waitFor(m_waitSeconds * 1000);
+        const std::optional<WaitingCounters> after = waitingCounters(shell.processId());
+        const std::optional<CpuTime> serverAfter =
+            serverBefore ? cpuTime(m_xServerPid) : std::nullopt;
+        const bool stayedHidden =
+            !hidden || mappedWindowsOf(shell.processId(), environment, false).isEmpty();
+        const QString renderer = screen == Screen::offscreen
+                                     ? QStringLiteral("offscreen, software renderer")
+                                     : rendererIn(shell.readAllStandardError());
+        shell.kill();
+        shell.waitForFinished();
+        const std::optional<double> plainSeconds = plainListingSeconds(plain);
+        if (!before || !after || !plainSeconds) {
+            say(name + QStringLiteral(": the CPU times could not be read"));
+            return ratio;
+        }
+        if (!stayedHidden) {
+            say(name + QStringLiteral(": the window was mapped again during the measurement"));
+            return ratio;
+        }
+        // Frames are counted in a run of their own: reporting each one costs CPU.
+        const std::optional<double> frames = frameRate(environment, hidden);
+
+        const double ownSeconds = after->process.own - before->process.own;
+        const double guiSeconds = after->guiThread - before->guiThread;
+        const double adbSeconds = after->process.children - before->process.children;
+        const double assistantSeconds = ownSeconds + adbSeconds;
+        QString detail =
+            QStringLiteral("CPU %1 s / %2 s over %3 s: GUI thread %4 s (woken %5 "
+                           "times/s), other threads %6 s, adb runs %7 s")
+                .arg(assistantSeconds, 0, 'f', 2)
+                .arg(*plainSeconds, 0, 'f', 2)
+                .arg(m_waitSeconds)
+                .arg(guiSeconds, 0, 'f', 2)
+                .arg(double(after->guiWakeUps - before->guiWakeUps) / m_waitSeconds, 0, 'f', 1)
+                .arg(std::max(0.0, ownSeconds - guiSeconds), 0, 'f', 2)
+                .arg(adbSeconds, 0, 'f', 2);
+        detail += QStringLiteral("; %1 frames/s")
+                      .arg(frames ? QString::number(*frames, 'f', 1) : QStringLiteral("?"));
+        detail += QStringLiteral("; ") + renderer;
+        if (serverBefore && serverAfter)
+            detail += QStringLiteral("; X server %1 s (not counted)")
+                          .arg(serverAfter->own - serverBefore->own, 0, 'f', 2);
+        ratio.detail = detail;
+        ratio.value = assistantSeconds / *plainSeconds;
+        ratio.measured = true;
+        return ratio;
+    }
+
+private:
+    // Starts the shell and lets start-up (adb checks, first listing, QML) finish; for a hidden
+    // run, unmaps its window too.
+    bool startWaiting(QProcess& shell, const QProcessEnvironment& environment, bool hidden,
+                      const QString& name) {
+        shell.start(m_shell, {});
+        if (!shell.waitForStarted()) {
+            say(name + QStringLiteral(": the shell did not start"));
+            return false;
+        }
+        waitFor(6000);
+        if (!hidden)
+            return true;
+        if (!unmapWindowsOf(shell.processId(), environment)) {
+            say(name + QStringLiteral(": the window could not be unmapped (xdotool)"));
+            shell.kill();
+            shell.waitForFinished();
+            return false;
+        }
+        // The unmap reaches the window as an expose event without a region.
+        waitFor(1000);
+        return true;
+    }
+
+    // The baseline: one plain listing every 2 seconds, as many as the assistant's background
+    // detection makes in the same time, and the shell's `times` at the end.
+    void startPlainListings(QProcess& plain) const {
         plain.setProcessEnvironment(m_environment);
         plain.start(QStringLiteral("/bin/bash"),
                     {QStringLiteral("-c"),
                      QStringLiteral("for i in $(seq %1); do %2 devices -l >/dev/null 2>&1; "
                                     "sleep 2; done; times")
-                         .arg(listings)
+                         .arg(m_waitSeconds / 2)
                          .arg(quoted(IsolatedAdbServer::adbPath()))});
-        waitFor(m_waitSeconds * 1000);
-        const std::optional<CpuTime> after = cpuTime(shell.processId());
-        shell.kill();
-        shell.waitForFinished();
-        if (!plain.waitForFinished(120000) || !before || !after)
-            return ratio;
+    }
 
+    static std::optional<double> plainListingSeconds(QProcess& plain) {
+        if (!plain.waitForFinished(120000))
+            return std::nullopt;
         // `times`: the shell's own user and system time, then its children's.
         static const QRegularExpression timesLine(
             QStringLiteral("^(\\d+)m([\\d.]+)s (\\d+)m([\\d.]+)s$"),
             QRegularExpression::MultilineOption);
         QRegularExpressionMatchIterator lines =
             timesLine.globalMatch(QString::fromLatin1(plain.readAllStandardOutput()));
-        double plainSeconds = -1;
+        double seconds = -1;
         while (lines.hasNext()) {
             const QRegularExpressionMatch match = lines.next();
-            plainSeconds = match.captured(1).toDouble() * 60 + match.captured(2).toDouble() +
-                           match.captured(3).toDouble() * 60 + match.captured(4).toDouble();
+            seconds = match.captured(1).toDouble() * 60 + match.captured(2).toDouble() +
+                      match.captured(3).toDouble() * 60 + match.captured(4).toDouble();
         }
-        if (plainSeconds <= 0)
-            return ratio;
-        const double ownSeconds = after->own - before->own;
-        const double adbSeconds = after->children - before->children;
-        const double assistantSeconds = ownSeconds + adbSeconds;
-        ratio.detail = QStringLiteral("CPU %1 s (window and event loop %2 s, adb runs %3 s) / "
-                                      "%4 s over %5 s")
-                           .arg(assistantSeconds, 0, 'f', 2)
-                           .arg(ownSeconds, 0, 'f', 2)
-                           .arg(adbSeconds, 0, 'f', 2)
-                           .arg(plainSeconds, 0, 'f', 2)
-                           .arg(m_waitSeconds);
-        ratio.value = assistantSeconds / plainSeconds;
-        ratio.measured = true;
-        return ratio;
+        return seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
     }
 
-private:
+    // Frames rendered per second while waiting, from the scene graph's frame reports.
+    std::optional<double> frameRate(const QProcessEnvironment& environment, bool hidden) {
+        constexpr int countSeconds = 10;
+        QProcess shell;
+        shell.setProcessEnvironment(withFrameReports(environment));
+        shell.setStandardOutputFile(QProcess::nullDevice());
+        if (!startWaiting(shell, environment, hidden, QStringLiteral("frame count")))
+            return std::nullopt;
+        shell.readAllStandardError();
+        waitFor(countSeconds * 1000);
+        const QList<QByteArray> lines = shell.readAllStandardError().split('\n');
+        shell.kill();
+        shell.waitForFinished();
+        return double(std::count_if(lines.cbegin(), lines.cend(), isFrameReport)) / countSeconds;
+    }
+
     QString m_shell;
     QString m_minimalWindow;
     int m_runs;
     int m_waitSeconds;
+    QString m_display;
+    qint64 m_xServerPid;
     IsolatedAdbServer m_server;
     QProcessEnvironment m_environment;
 };
@@ -389,11 +627,12 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("Starts and inspections of each kind."),
                                         QStringLiteral("n"), QStringLiteral("7"));
     const QCommandLineOption waitOption(QStringLiteral("wait-seconds"),
-                                        QStringLiteral("Length of the waiting measurement."),
+                                        QStringLiteral("Length of each waiting measurement."),
                                         QStringLiteral("s"), QStringLiteral("60"));
     const QCommandLineOption onlyOption(
         QStringLiteral("only"),
-        QStringLiteral("Comma-separated subset: start-up (with memory), inspection, waiting."),
+        QStringLiteral("Comma-separated subset: start-up (with both memory rows), inspection, "
+                       "waiting-software, waiting-opengl, waiting-hidden."),
         QStringLiteral("names"));
     const QCommandLineOption shellOption(
         QStringLiteral("shell"), QStringLiteral("AssistantShell to measure."),
@@ -401,7 +640,16 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption minimalOption(
         QStringLiteral("minimal"), QStringLiteral("Baseline window program."),
         QStringLiteral("path"), QStringLiteral(ZORVAN_MINIMAL_WINDOW));
-    parser.addOptions({runsOption, waitOption, onlyOption, shellOption, minimalOption});
+    const QCommandLineOption displayOption(
+        QStringLiteral("x-display"),
+        QStringLiteral("X server for the OpenGL and hidden-window rows (an Xvfb with Mesa)."),
+        QStringLiteral("display"));
+    const QCommandLineOption serverOption(
+        QStringLiteral("x-server-pid"),
+        QStringLiteral("Process of that X server, whose CPU time is shown beside the rows."),
+        QStringLiteral("pid"));
+    parser.addOptions({runsOption, waitOption, onlyOption, shellOption, minimalOption,
+                       displayOption, serverOption});
     parser.process(application);
     const QStringList only = parser.value(onlyOption).split(u',', Qt::SkipEmptyParts);
     const auto wanted = [&only](const char* name) {
@@ -409,32 +657,37 @@ int main(int argc, char* argv[]) {
     };
 
     Benchmarks benchmarks(parser.value(shellOption), parser.value(minimalOption),
-                          parser.value(runsOption).toInt(), parser.value(waitOption).toInt());
+                          parser.value(runsOption).toInt(), parser.value(waitOption).toInt(),
+                          parser.value(displayOption), parser.value(serverOption).toLongLong());
     if (!benchmarks.prepare())
         return 1;
-    say(QStringLiteral("platform %1").arg(qEnvironmentVariable("QT_QPA_PLATFORM", "default")));
 
     QList<Ratio> ratios;
     if (wanted("start-up"))
         ratios << benchmarks.startUpAndMemory();
     if (wanted("inspection"))
         ratios << benchmarks.inspection();
-    if (wanted("waiting"))
-        ratios << benchmarks.waiting();
+    if (wanted("waiting-software"))
+        ratios << benchmarks.waiting(QStringLiteral("waiting, software"), Screen::offscreen, false);
+    if (wanted("waiting-opengl"))
+        ratios << benchmarks.waiting(QStringLiteral("waiting, OpenGL"), Screen::x11, false);
+    if (wanted("waiting-hidden"))
+        ratios << benchmarks.waiting(QStringLiteral("waiting, hidden"), Screen::x11, true);
 
+    say({});
     bool allMeasured = !ratios.isEmpty();
     for (const Ratio& ratio : ratios) {
         if (!ratio.measured) {
-            say(QStringLiteral("%1  not measured").arg(ratio.name, -10));
+            say(QStringLiteral("%1  not measured").arg(ratio.name, -18));
             allMeasured = false;
             continue;
         }
-        say(QStringLiteral("%1  %2×  (target ≤ %3×%4)  %5")
-                .arg(ratio.name, -10)
+        say(QStringLiteral("%1  %2×  (target ≤ %3×%4)")
+                .arg(ratio.name, -18)
                 .arg(ratio.value, 0, 'f', 2)
                 .arg(ratio.target, 0, 'f', 2)
-                .arg(ratio.value <= ratio.target ? QString() : QStringLiteral(", missed"))
-                .arg(ratio.detail));
+                .arg(ratio.value <= ratio.target ? QString() : QStringLiteral(", missed")));
+        say(QStringLiteral("    ") + ratio.detail);
     }
     return allMeasured ? 0 : 1;
 }
