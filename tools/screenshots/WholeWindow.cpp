@@ -79,7 +79,7 @@ std::unique_ptr<QObject> createWholeWindowPage(QQmlEngine& engine, const QComman
     auto* controller = new StubAssistantController(pageStateFor(scenario), &engine);
     controller->setLogLines(sampleLogLines());
     QQmlComponent component(
-        &engine, QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/Assistant/ui/AssistantPage.qml")));
+        &engine, QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/Assistant/ui/page/AssistantPage.qml")));
     std::unique_ptr<QObject> page(component.createWithInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller)}}));
     if (!page) {

@@ -1,7 +1,7 @@
 #include "DialogViews.h"
 
 #include "DiagnosticsLogText.h"
-#include "DialogSizes.h"
+#include "WindowSizes.h"
 
 DialogViews::DialogViews(QObject* parent) : QObject(parent) {}
 

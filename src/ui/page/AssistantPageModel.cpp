@@ -3,12 +3,12 @@
 #include "AssistantController.h"
 #include "BrandTutorials.h"
 #include "DevicePill.h"
-#include "DialogSizes.h"
 #include "FailureAdvice.h"
 #include "FlowProgress.h"
 #include "PhoneLabels.h"
 #include "StageCards.h"
 #include "VersionRule.h"
+#include "WindowSizes.h"
 
 #include <QDebug>
 #include <QMetaObject>

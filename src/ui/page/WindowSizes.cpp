@@ -1,4 +1,4 @@
-#include "DialogSizes.h"
+#include "WindowSizes.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "DialogSizes.h"
+#include "WindowSizes.h"
 
 #include <QTest>
 
-class DialogSizesTest : public QObject {
+class WindowSizesTest : public QObject {
     Q_OBJECT
 private slots:
     void compactWidth_data() {
@@ -98,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DialogSizesTest)
-#include "tst_dialog_sizes.moc"
+QTEST_GUILESS_MAIN(WindowSizesTest)
+#include "tst_window_sizes.moc"
