@@ -213,7 +213,7 @@ Item {
         }
     }
 
-    // Eases the step page to its end over 180 ms (cubic 0, 0, 0.58, 1).
+    // Animates a fraction rather than contentY, so that each step aims at the end as it is then.
     NumberAnimation {
         id: scrollToEnd
 
