@@ -42,7 +42,8 @@ Item {
     Shortcut {
         objectName: "returnShortcut"
         sequences: ["Return", "Enter"]
-        autoRepeat: true
+        // One action per key press: a held key never carries into the next stage.
+        autoRepeat: false
         enabled: model.returnKeyAction !== "none"
         onActivated: model.pressReturn()
     }

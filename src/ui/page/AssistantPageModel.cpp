@@ -166,8 +166,18 @@ AssistantPageState pageStateOf(const AssistantController& controller) {
             controller.notice()};
 }
 
-AssistantPageModel::AssistantPageModel(QObject* parent) : QObject(parent) {
+AssistantPageModel::AssistantPageModel(QObject* parent)
+    : QObject(parent), m_clock([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+              std::chrono::steady_clock::now().time_since_epoch());
+      }) {
+    m_stageShownAt = m_clock();
     rebuild();
+}
+
+void AssistantPageModel::setClock(Clock clock) {
+    m_clock = std::move(clock);
+    m_stageShownAt = m_clock();
 }
 
 void AssistantPageModel::setController(QObject* controller) {
@@ -188,19 +198,23 @@ void AssistantPageModel::setController(QObject* controller) {
 }
 
 void AssistantPageModel::rebuild() {
+    const AssistantStage stageBefore = m_state.stage;
     if (auto* real = qobject_cast<AssistantController*>(m_controller))
         m_state = pageStateOf(*real);
     else if (auto* source = qobject_cast<AssistantStateSource*>(m_controller))
         m_state = source->pageState();
     else
         m_state = {};
+    if (m_state.stage != stageBefore)
+        m_stageShownAt = m_clock();
 
-    const FlowProgress progress =
-        flowProgressFor(m_state.stage, m_state.stageBeforeFailure, m_state.appStatus);
+    const FlowProgress progress = flowProgressFor(m_state.stage, m_state.stageBeforeFailure,
+                                                  m_state.appStatus, failureCode(m_state));
     m_flowSteps = flowStepsFor(progress);
     m_currentStepLabel = flowStepLabel(progress.currentStep);
 
-    const DevicePillContent pill = devicePillFor(m_state.stage, m_state.appStatus);
+    const DevicePillContent pill =
+        devicePillFor(m_state.stage, m_state.appStatus, failureCode(m_state));
     m_pillIndicator = devicePillIndicatorName(pill.indicator);
     m_pillText = pill.text;
 
@@ -269,7 +283,7 @@ void AssistantPageModel::retry() {
 }
 
 void AssistantPageModel::pressReturn() {
-    perform(::returnKeyAction(m_state.stage, m_state.busy));
+    perform(returnKeyPressAction(m_state.stage, m_state.busy, m_clock() - m_stageShownAt));
 }
 
 void AssistantPageModel::pressReload() {

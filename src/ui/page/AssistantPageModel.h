@@ -12,6 +12,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 class AssistantController;
@@ -102,8 +104,14 @@ public:
     // The failure card's retry: prepares the phone connection component again when that is
     // what failed, else detects again.
     Q_INVOKABLE void retry();
+    // One press of Return (the page's shortcut does not repeat): nothing while the stage has
+    // been on screen for less than returnKeySettleTime.
     Q_INVOKABLE void pressReturn();
     Q_INVOKABLE void pressReload();
+
+    // Tests: the monotonic clock that times how long a stage has been on screen.
+    using Clock = std::function<std::chrono::milliseconds()>;
+    void setClock(Clock clock);
 
 signals:
     void changed();
@@ -127,4 +135,6 @@ private:
     QString m_cardKind;
     QVariantMap m_card;
     QString m_tutorialStartBrand;
+    Clock m_clock;
+    std::chrono::milliseconds m_stageShownAt{0};
 };

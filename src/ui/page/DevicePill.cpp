@@ -2,8 +2,11 @@
 
 #include "PhoneLabels.h"
 
-DevicePillContent devicePillFor(AssistantStage stage, const std::optional<AppStatus>& appStatus) {
-    if (appStatus && stageStep(stage) != AssistantFlowStep::connect)
+DevicePillContent devicePillFor(AssistantStage stage, const std::optional<AppStatus>& appStatus,
+                                std::optional<AssistantErrorCode> failureCode) {
+    const bool connectionLost =
+        stage == AssistantStage::failure && failureCode == AssistantErrorCode::transportLost;
+    if (appStatus && stageStep(stage) != AssistantFlowStep::connect && !connectionLost)
         return {DevicePillIndicator::connected, phoneDisplayName(appStatus->device)};
     const QString notConnected = QStringLiteral("未连接手机");
     switch (stage) {

@@ -17,9 +17,11 @@ struct DevicePillContent {
     bool operator==(const DevicePillContent&) const = default;
 };
 
-// Connected only past the connect step: a phone that must be confirmed again shows as not
-// connected even while its last status is still known.
-DevicePillContent devicePillFor(AssistantStage stage, const std::optional<AppStatus>& appStatus);
+// Connected only past the connect step: a phone that must be confirmed again, or whose
+// connection was lost (failure transportLost), shows as not connected even while its last
+// status is still known.
+DevicePillContent devicePillFor(AssistantStage stage, const std::optional<AppStatus>& appStatus,
+                                std::optional<AssistantErrorCode> failureCode = std::nullopt);
 
 // "connected", "waiting", "idle".
 QString devicePillIndicatorName(DevicePillIndicator indicator);

@@ -21,7 +21,8 @@ bool isWorkingStage(AssistantStage stage) {
 } // namespace
 
 FlowProgress flowProgressFor(AssistantStage stage, std::optional<AssistantStage> stageBeforeFailure,
-                             const std::optional<AppStatus>& appStatus) {
+                             const std::optional<AppStatus>& appStatus,
+                             std::optional<AssistantErrorCode> failureCode) {
     const bool failed = stage == AssistantStage::failure;
     const AssistantStage placing = failed ? stageBeforeFailure.value_or(stage) : stage;
     const bool complete = stage == AssistantStage::success || stage == AssistantStage::alreadyFixed;
@@ -42,7 +43,8 @@ FlowProgress flowProgressFor(AssistantStage stage, std::optional<AssistantStage>
     }
 
     auto& details = progress.details;
-    if (progress.statusOf(AssistantFlowStep::connect) == ZorvanStatus::done)
+    const bool connectionLost = failed && failureCode == AssistantErrorCode::transportLost;
+    if (progress.statusOf(AssistantFlowStep::connect) == ZorvanStatus::done && !connectionLost)
         details[std::size_t(AssistantFlowStep::connect)] = QStringLiteral("已连接");
     if (progress.statusOf(AssistantFlowStep::check) == ZorvanStatus::done && appStatus &&
         appStatus->versionName)

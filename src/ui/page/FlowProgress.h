@@ -20,9 +20,11 @@ struct FlowProgress {
     bool operator==(const FlowProgress&) const = default;
 };
 
-// A failure is placed in the step of the stage it interrupted, when that stage is known.
+// A failure is placed in the step of the stage it interrupted, when that stage is known. After
+// a lost connection (failure transportLost) the connect step does not say "已连接".
 FlowProgress flowProgressFor(AssistantStage stage, std::optional<AssistantStage> stageBeforeFailure,
-                             const std::optional<AppStatus>& appStatus);
+                             const std::optional<AppStatus>& appStatus,
+                             std::optional<AssistantErrorCode> failureCode = std::nullopt);
 
 // "连接手机", "检查Zorvan", "完成修复".
 QString flowStepLabel(AssistantFlowStep step);

@@ -11,14 +11,15 @@ constexpr qsizetype visibleSerialChars = 4;
 } // namespace
 
 QString phoneDisplayName(const PhoneDevice& device) {
-    QStringList parts;
-    for (const QString& part : {device.manufacturer.trimmed(), device.model.trimmed()}) {
-        if (!part.isEmpty())
-            parts << part;
-    }
-    if (parts.isEmpty())
-        return QStringLiteral("Android 手机");
-    return parts.join(QLatin1Char(' '));
+    const QString maker = device.manufacturer.trimmed();
+    const QString marketName = device.marketName.trimmed();
+    const QString name = marketName.isEmpty() ? device.model.trimmed() : marketName;
+    // The maker is never said twice ("vivo V15", "motorola edge 20", "ONEPLUS A5010").
+    if (!name.isEmpty() && (maker.isEmpty() || name.startsWith(maker, Qt::CaseInsensitive)))
+        return name;
+    if (name.isEmpty())
+        return maker.isEmpty() ? QStringLiteral("Android 手机") : maker;
+    return maker + QLatin1Char(' ') + name;
 }
 
 QString maskedSerial(const QString& serial) {

@@ -7,7 +7,10 @@
 #include <QString>
 #include <optional>
 
-// The name the window gives a phone: maker and model, or "Android 手机" when neither is known.
+// The name the window gives a phone: its marketing name where it has one, else its model, after
+// the maker unless the name already begins with it ("Xiaomi 14", "vivo V15", "HONOR 荣耀Magic6
+// Pro", "samsung SM-S9210"); "Android 手机" when nothing is known. A phone only listed, not
+// inspected, knows just its model code.
 QString phoneDisplayName(const PhoneDevice& device);
 
 // "••••" and the serial's last four characters; "••••" alone for four characters or fewer.

@@ -19,6 +19,13 @@ ShortcutAction returnKeyAction(AssistantStage stage, bool busy) {
     }
 }
 
+ShortcutAction returnKeyPressAction(AssistantStage stage, bool busy,
+                                    std::chrono::milliseconds stageShownFor) {
+    if (stageShownFor < returnKeySettleTime)
+        return ShortcutAction::none;
+    return returnKeyAction(stage, busy);
+}
+
 ShortcutAction reloadKeyAction(AssistantStage stage, std::optional<AssistantErrorCode> failureCode,
                                bool busy) {
     if (busy)

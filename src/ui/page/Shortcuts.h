@@ -3,6 +3,7 @@
 #include "AssistantVocabulary.h"
 
 #include <QString>
+#include <chrono>
 #include <optional>
 
 // What a key press asks of the controller (or of the application).
@@ -10,6 +11,16 @@ enum class ShortcutAction { none, repair, quitApplication, refresh, start };
 
 // Return and keypad Enter: the primary action of the stage's card.
 ShortcutAction returnKeyAction(AssistantStage stage, bool busy);
+
+// A stage shown for less than this ignores Return: the press was meant for what was on screen
+// before (background detection may change the stage just as the user presses the key).
+inline constexpr std::chrono::milliseconds returnKeySettleTime{400};
+
+// What one press of Return does: the stage's action, unless the stage has been on screen for
+// less than returnKeySettleTime. Auto-repeats of a held key never reach it: one action per
+// press.
+ShortcutAction returnKeyPressAction(AssistantStage stage, bool busy,
+                                    std::chrono::milliseconds stageShownFor);
 
 // ⌘R and Ctrl+R: detect again, or prepare the phone connection component again when that is
 // what failed.

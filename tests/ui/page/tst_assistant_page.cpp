@@ -104,6 +104,13 @@ public:
 
     StubAssistantController& controller() { return m_controller; }
     QQuickWindow* window() { return &m_window; }
+    // The page model times how long a stage has been on screen by this clock from now on.
+    void useManualClock() {
+        auto* model = m_root->findChild<AssistantPageModel*>(QStringLiteral("pageModel"));
+        QVERIFY(model);
+        model->setClock([now = m_now] { return *now; });
+    }
+    void elapse(std::chrono::milliseconds by) { *m_now += by; }
     const QStringList& warnings() const { return m_warnings; }
     int quits() const { return m_root->property("quits").toInt(); }
     QObject* page() const { return m_root->findChild<QObject*>(QStringLiteral("page")); }
@@ -158,6 +165,8 @@ private:
 
     bool m_software = useSoftwareRendering();
     StubAssistantController m_controller;
+    std::shared_ptr<std::chrono::milliseconds> m_now =
+        std::make_shared<std::chrono::milliseconds>(0);
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;
@@ -312,11 +321,17 @@ private slots:
     void returnStartsRepairOnlyWhileIdle() {
         PageScene scene(stateOf(Stage::ready));
         QVERIFY(scene.isReady());
+        scene.useManualClock();
+        // A stage that has just appeared ignores Return.
+        pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
+        QCOMPARE(scene.controller().calls(), QStringList());
+        scene.elapse(returnKeySettleTime);
         pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
         QCOMPARE(scene.controller().calls(), QStringList{"repair"});
         pressKey(scene.window(), Qt::Key_Enter, Qt::KeypadModifier);
+        // A held key's repeats are no new presses.
         pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier, true);
-        QCOMPARE(scene.controller().calls(), (QStringList{"repair", "repair", "repair"}));
+        QCOMPARE(scene.controller().calls(), (QStringList{"repair", "repair"}));
 
         scene.controller().clearCalls();
         scene.controller().setBusy(true);
@@ -329,6 +344,8 @@ private slots:
     void returnQuitsWhenFinished() {
         PageScene scene(stateOf(Stage::alreadyFixed));
         QVERIFY(scene.isReady());
+        scene.useManualClock();
+        scene.elapse(returnKeySettleTime);
         pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
         QCOMPARE(scene.quits(), 1);
         QCOMPARE(scene.controller().calls(), QStringList());
@@ -558,6 +575,8 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         QTEST(dialog->property("startBrand").toString(), "brand");
         // The modal dialog holds the keys: Return does not reach the page.
+        scene.useManualClock();
+        scene.elapse(returnKeySettleTime);
         pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
         QCOMPARE(scene.controller().calls(), QStringList());
     }

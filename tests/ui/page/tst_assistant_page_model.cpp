@@ -32,6 +32,19 @@ AssistantPageState failureState(Code code) {
     return pageStateFor(scenario);
 }
 
+// Stands in for the steady clock that times how long a stage has been on screen.
+class ManualClock {
+public:
+    AssistantPageModel::Clock clock() const {
+        return [now = m_now] { return *now; };
+    }
+    void advance(std::chrono::milliseconds by) { *m_now += by; }
+
+private:
+    std::shared_ptr<std::chrono::milliseconds> m_now =
+        std::make_shared<std::chrono::milliseconds>(1000);
+};
+
 QStringList names(const QVariantList& rows, const char* key) {
     QStringList result;
     for (const QVariant& row : rows)
@@ -325,7 +338,10 @@ private slots:
         state.busy = busy;
         StubAssistantController controller(state);
         AssistantPageModel model;
+        ManualClock time;
+        model.setClock(time.clock());
         model.setController(&controller);
+        time.advance(returnKeySettleTime);
         model.start();
         model.refresh();
         model.repair();
@@ -357,6 +373,27 @@ private slots:
         QCOMPARE(controller.calls(), (QStringList{call, call}));
     }
 
+    // "已连接" next to "手机连接已断开" would contradict itself; other failures keep the phone.
+    void lostConnectionIsNotConnected_data() {
+        QTest::addColumn<Code>("code");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("transportLost") << Code::transportLost << false;
+        QTest::newRow("timeout") << Code::timeout << true;
+    }
+    void lostConnectionIsNotConnected() {
+        QFETCH(Code, code);
+        QFETCH(bool, connected);
+        AssistantPageState state = failureState(code);
+        state.stageBeforeFailure = Stage::checkingPhone;
+        QVERIFY(state.appStatus);
+        StubAssistantController controller(state);
+        AssistantPageModel model;
+        model.setController(&controller);
+        QCOMPARE(model.pillIndicator() == QStringLiteral("connected"), connected);
+        QCOMPARE(model.pillText() == QStringLiteral("未连接手机"), !connected);
+        QCOMPARE(names(model.flowSteps(), "detail").first() == QStringLiteral("已连接"), connected);
+    }
+
     void returnKey_data() {
         QTest::addColumn<Stage>("stage");
         QTest::addColumn<bool>("busy");
@@ -380,11 +417,42 @@ private slots:
         state.busy = busy;
         StubAssistantController controller(state);
         AssistantPageModel model;
+        ManualClock time;
+        model.setClock(time.clock());
         model.setController(&controller);
         QSignalSpy quits(&model, &AssistantPageModel::quitRequested);
+        time.advance(returnKeySettleTime);
         model.pressReturn();
         QTEST(controller.calls(), "calls");
         QTEST(int(quits.count()), "quits");
+    }
+
+    // Background detection reaches alreadyFixed just as the user presses Return for "我已允许":
+    // that press must not quit. The stage's time starts when the stage changes, not when the
+    // controller merely notifies.
+    void returnWaitsUntilTheStageWasSeen() {
+        StubAssistantController controller(stateOf(Stage::phoneConfirmationRequired));
+        AssistantPageModel model;
+        ManualClock time;
+        model.setClock(time.clock());
+        model.setController(&controller);
+        QSignalSpy quits(&model, &AssistantPageModel::quitRequested);
+        time.advance(std::chrono::seconds(3));
+
+        controller.setState(stateOf(Stage::alreadyFixed));
+        time.advance(std::chrono::milliseconds(150));
+        model.pressReturn();
+        QCOMPARE(quits.count(), 0);
+        QCOMPARE(controller.calls(), QStringList());
+
+        controller.setBusy(true);
+        controller.setBusy(false);
+        time.advance(returnKeySettleTime - std::chrono::milliseconds(150));
+        model.pressReturn();
+        QCOMPARE(quits.count(), 1);
+        QCOMPARE(controller.calls(), QStringList());
+        // The key's hint does not flicker meanwhile: it follows the stage alone.
+        QCOMPARE(model.returnKeyAction(), QStringLiteral("quitApplication"));
     }
 
     // The real controller against the scripted adb: the model reads its state and its actions
@@ -402,9 +470,12 @@ private slots:
 
         AssistantController controller(bundle.makeTool(), manualTiming());
         AssistantPageModel model;
+        ManualClock time;
+        model.setClock(time.clock());
         model.setController(&controller);
         controller.start();
         WAIT_FOR_STAGE(controller, Stage::ready);
+        time.advance(returnKeySettleTime);
         QCOMPARE(model.cardKind(), QStringLiteral("ReadyCard"));
         QCOMPARE(model.card().value("deviceSerial").toString(), QStringLiteral("••••BCDE"));
         QCOMPARE(model.returnKeyAction(), QStringLiteral("repair"));

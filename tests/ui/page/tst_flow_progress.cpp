@@ -115,6 +115,28 @@ private slots:
         QCOMPARE(actualDetails, details);
     }
 
+    // After a lost connection the connect step does not claim "已连接"; other failures keep it.
+    void lostConnection_data() {
+        QTest::addColumn<AssistantErrorCode>("code");
+        QTest::addColumn<QString>("connectDetail");
+        QTest::newRow("transportLost") << AssistantErrorCode::transportLost << "";
+        QTest::newRow("timeout") << AssistantErrorCode::timeout << "已连接";
+        QTest::newRow("grantRejected") << AssistantErrorCode::grantRejected << "已连接";
+    }
+    void lostConnection() {
+        QFETCH(AssistantErrorCode, code);
+        QFETCH(QString, connectDetail);
+        AppStatus app;
+        app.versionName = QStringLiteral("4.6.0");
+        for (const AssistantStage before :
+             {AssistantStage::checkingPhone, AssistantStage::fixing}) {
+            const FlowProgress progress = flowProgressFor(AssistantStage::failure, before,
+                                                          std::optional(app), std::optional(code));
+            QCOMPARE(progress.detailOf(AssistantFlowStep::connect), connectDetail);
+            QCOMPARE(progress.detailOf(stageStep(before)), QStringLiteral("失败"));
+        }
+    }
+
     void labels_data() {
         QTest::addColumn<AssistantStage>("stage");
         QTest::addColumn<std::optional<AssistantStage>>("stageBeforeFailure");

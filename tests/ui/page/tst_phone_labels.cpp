@@ -43,32 +43,92 @@ private slots:
     void displayName_data() {
         QTest::addColumn<QString>("manufacturer");
         QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("marketName");
         QTest::addColumn<QString>("name");
+
+        // Real phones: the marketing name in place of the model code, the maker said once.
+        QTest::newRow("Xiaomi 14") << "Xiaomi"
+                                   << "23127PN0CC"
+                                   << "Xiaomi 14"
+                                   << "Xiaomi 14";
+        QTest::newRow("vivo S20") << "vivo"
+                                  << "V2429A"
+                                  << "vivo S20"
+                                  << "vivo S20";
+        QTest::newRow("OPPO Find X8 Pro") << "OPPO"
+                                          << "PKC110"
+                                          << "OPPO Find X8 Pro"
+                                          << "OPPO Find X8 Pro";
+        QTest::newRow("HONOR, Chinese name") << "HONOR"
+                                             << "BVL-AN16"
+                                             << "荣耀Magic6 Pro"
+                                             << "HONOR 荣耀Magic6 Pro";
+        QTest::newRow("realme, Chinese name") << "realme"
+                                              << "RMX3888"
+                                              << "真我GT5 Pro"
+                                              << "realme 真我GT5 Pro";
+        QTest::newRow("model begins with the maker") << "vivo"
+                                                     << "vivo V15"
+                                                     << ""
+                                                     << "vivo V15";
+        QTest::newRow("maker in other letter case") << "motorola"
+                                                    << "motorola edge 20"
+                                                    << ""
+                                                    << "motorola edge 20";
+        QTest::newRow("ONEPLUS A5010") << "OnePlus"
+                                       << "ONEPLUS A5010"
+                                       << ""
+                                       << "ONEPLUS A5010";
+        QTest::newRow("MI 6 is not Xiaomi") << "Xiaomi"
+                                            << "MI 6"
+                                            << ""
+                                            << "Xiaomi MI 6";
+        QTest::newRow("samsung names none") << "samsung"
+                                            << "SM-S9210"
+                                            << ""
+                                            << "samsung SM-S9210";
+        QTest::newRow("blank marketing name") << "Xiaomi"
+                                              << "2211133C"
+                                              << "  "
+                                              << "Xiaomi 2211133C";
+        QTest::newRow("marketing name without a maker") << ""
+                                                        << "23127PN0CC"
+                                                        << "Xiaomi 14"
+                                                        << "Xiaomi 14";
 
         QTest::newRow("maker and model") << "Xiaomi"
                                          << "Redmi Note 12"
+                                         << ""
                                          << "Xiaomi Redmi Note 12";
         QTest::newRow("trimmed") << "  OPPO "
                                  << "\tPHB110 "
+                                 << ""
                                  << "OPPO PHB110";
         QTest::newRow("model only") << ""
                                     << "Pixel 8"
+                                    << ""
                                     << "Pixel 8";
         QTest::newRow("maker only") << "samsung"
                                     << "   "
+                                    << ""
                                     << "samsung";
         QTest::newRow("neither") << ""
+                                 << ""
                                  << ""
                                  << "Android 手机";
         QTest::newRow("blank both") << "  "
                                     << " \t"
+                                    << ""
                                     << "Android 手机";
     }
     void displayName() {
         QFETCH(QString, manufacturer);
         QFETCH(QString, model);
+        QFETCH(QString, marketName);
         QFETCH(QString, name);
-        QCOMPARE(phoneDisplayName(phone(QStringLiteral("S1"), manufacturer, model)), name);
+        PhoneDevice device = phone(QStringLiteral("S1"), manufacturer, model);
+        device.marketName = marketName;
+        QCOMPARE(phoneDisplayName(device), name);
     }
 
     void maskedSerial_data() {
@@ -180,6 +240,17 @@ private slots:
             << true;
         QTest::newRow("model only vs maker only")
             << QList<PhoneDevice>{phone("A", "", "Pixel"), phone("B", "Pixel", "")} << true;
+        // The rule compares the names shown: a marketing name that equals another phone's.
+        PhoneDevice named = phone("A", "Xiaomi", "23127PN0CC");
+        named.marketName = QStringLiteral("Xiaomi 14");
+        PhoneDevice otherCode = phone("B", "Xiaomi", "23127PN0CG");
+        otherCode.marketName = QStringLiteral("Xiaomi 14");
+        QTest::newRow("same marketing name, different model codes")
+            << QList<PhoneDevice>{named, otherCode} << true;
+        QTest::newRow("marketing name vs the same words as a model")
+            << QList<PhoneDevice>{named, phone("C", "Xiaomi", "Xiaomi 14")} << true;
+        QTest::newRow("marketing name vs another phone's model code")
+            << QList<PhoneDevice>{named, phone("D", "Xiaomi", "23127PN0CC")} << false;
     }
     void indistinguishable() {
         QFETCH(QList<PhoneDevice>, phones);

@@ -48,6 +48,35 @@ private slots:
         QCOMPARE(returnKeyAction(stage, true), ShortcutAction::none);
     }
 
+    // One press of Return acts only on a stage the user has had time to see.
+    void returnKeyPress_data() {
+        QTest::addColumn<AssistantStage>("stage");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<int>("shownForMs");
+        QTest::addColumn<ShortcutAction>("action");
+
+        using S = AssistantStage;
+        using A = ShortcutAction;
+        QTest::newRow("alreadyFixed just shown") << S::alreadyFixed << false << 0 << A::none;
+        QTest::newRow("alreadyFixed shown 399 ms") << S::alreadyFixed << false << 399 << A::none;
+        QTest::newRow("alreadyFixed shown 400 ms")
+            << S::alreadyFixed << false << 400 << A::quitApplication;
+        QTest::newRow("success shown a while") << S::success << false << 5000 << A::quitApplication;
+        QTest::newRow("ready just shown") << S::ready << false << 120 << A::none;
+        QTest::newRow("ready shown 400 ms") << S::ready << false << 400 << A::repair;
+        QTest::newRow("phoneConfirmationRequired shown a while")
+            << S::phoneConfirmationRequired << false << 3000 << A::refresh;
+        QTest::newRow("ready shown a while, busy") << S::ready << true << 3000 << A::none;
+        QTest::newRow("noDevice shown a while") << S::noDevice << false << 3000 << A::none;
+        QTest::newRow("clock gone backwards") << S::ready << false << -5 << A::none;
+    }
+    void returnKeyPress() {
+        QFETCH(AssistantStage, stage);
+        QFETCH(bool, busy);
+        QFETCH(int, shownForMs);
+        QTEST(returnKeyPressAction(stage, busy, std::chrono::milliseconds(shownForMs)), "action");
+    }
+
     void reloadKey_data() {
         QTest::addColumn<AssistantStage>("stage");
         QTest::addColumn<std::optional<AssistantErrorCode>>("failureCode");
