@@ -4,6 +4,7 @@
 
 #include "BundledAssistant.h"
 #include "FailureAdvice.h"
+#include "PhoneLabels.h"
 
 #include <QtTest>
 
@@ -81,6 +82,7 @@ private slots:
         QCOMPARE(device.model, QStringLiteral("23127PN0CC"));
         QCOMPARE(device.manufacturer, QStringLiteral("Xiaomi"));
         QCOMPARE(device.rom, (RomInfo{QStringLiteral("HyperOS"), 2}));
+        QCOMPARE(phoneDisplayName(device), QStringLiteral("Xiaomi 14"));
         QVERIFY(logMessages(*controller)
                     .contains(QStringLiteral(
                         "已识别 Android 手机，系统版本 14，机型 Xiaomi 23127PN0CC")));
