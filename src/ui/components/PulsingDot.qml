@@ -6,11 +6,16 @@ import Zorvan.Assistant
 // choice is made once.
 // The linear pulse is sampled ten times a second rather than on every frame: the dot waits
 // on screen for minutes while the phone is being connected, and a 60 Hz animation would keep
-// the whole window redrawing for a 7-px change.
+// the whole window redrawing for a 7-px change. Animators would spare the GUI thread under the
+// threaded render loop, but they render every frame: several times the CPU of these samples
+// with either render loop.
+// While the window is hidden, minimized or not exposed nobody sees the dot: the timer stops,
+// and the pulse goes on from where it was when the window shows again.
 ColorDot {
     id: root
 
     property bool decided: false
+    property bool animated: false
     readonly property bool pulsing: pulse.running
     readonly property int halfPeriod: 1400
     readonly property int sampleInterval: 100
@@ -24,9 +29,14 @@ ColorDot {
 
         function onFrameSwapped() {
             root.decided = true;
-            if (!Theme.reduceMotion)
-                pulse.start();
+            root.animated = !Theme.reduceMotion;
         }
+    }
+
+    WindowExposure {
+        id: exposure
+
+        window: root.Window.window
     }
 
     Timer {
@@ -34,6 +44,7 @@ ColorDot {
 
         interval: root.sampleInterval
         repeat: true
+        running: root.animated && exposure.seen
         onTriggered: {
             root.elapsed = (root.elapsed + interval) % (2 * root.halfPeriod);
             const t = root.elapsed < root.halfPeriod ? root.elapsed / root.halfPeriod

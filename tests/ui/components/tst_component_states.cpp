@@ -25,6 +25,8 @@ private slots:
     void prominentNoticeBorder();
     void pulsingDotAnimatesAfterFirstFrame();
     void pulsingDotStaysOpaqueWhenMotionIsReduced();
+    void pulsingDotStopsWhileNobodySeesIt_data();
+    void pulsingDotStopsWhileNobodySeesIt();
     void stepStatusIconShowsSpinnerOnlyWhenRunning_data();
     void stepStatusIconShowsSpinnerOnlyWhenRunning();
     void busyStageHeaderShowsSpinnerOnTint();
@@ -177,6 +179,35 @@ void TestComponentStates::pulsingDotStaysOpaqueWhenMotionIsReduced() {
     QTRY_VERIFY(scene.root()->property("decided").toBool());
     QVERIFY(!scene.root()->property("pulsing").toBool());
     QCOMPARE(scene.root()->opacity(), 1.0);
+}
+
+void TestComponentStates::pulsingDotStopsWhileNobodySeesIt_data() {
+    QTest::addColumn<bool>("minimize");
+
+    QTest::newRow("hidden") << false;
+    QTest::newRow("minimized") << true;
+}
+
+void TestComponentStates::pulsingDotStopsWhileNobodySeesIt() {
+    QFETCH(bool, minimize);
+
+    QmlScene scene(R"(PulsingDot { color: Theme.amber })");
+    QVERIFY(scene.isReady());
+    QTRY_VERIFY(scene.root()->property("pulsing").toBool());
+
+    QWindow* window = scene.window();
+    if (minimize)
+        window->showMinimized();
+    else
+        window->hide();
+    // The sampling timer itself stops, not only the drawing.
+    QTRY_VERIFY(!scene.root()->property("pulsing").toBool());
+    const qreal opacity = scene.root()->opacity();
+
+    window->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(scene.root()->property("pulsing").toBool());
+    QTRY_VERIFY(scene.root()->opacity() != opacity);
 }
 
 void TestComponentStates::stepStatusIconShowsSpinnerOnlyWhenRunning_data() {
