@@ -1,9 +1,10 @@
 import QtQuick
-import QtQuick.Templates as T
 
 // One focusable, hoverable, clickable region around its content. It is enabled exactly while
 // onPressed holds a function; the content reads hovered, down (pressed) and focused, which are
 // all false while it is disabled. A flag named "pressed" would clash with onPressed.
+// Plain Qt Quick: the button templates' plug-in would be loaded before the first frame for
+// nothing else.
 Item {
     id: root
 
@@ -13,37 +14,45 @@ Item {
     property bool accessibilitySelected: false
 
     readonly property bool interactive: typeof onPressed === "function"
-    readonly property bool hovered: interactive && button.hovered
-    readonly property bool down: interactive && button.pressed
-    // Keyboard focus only: a click alone does not light it.
-    readonly property bool focused: interactive && button.visualFocus
+    readonly property bool hovered: interactive && pointer.containsMouse
+    // A press dragged off the region is cancelled: it neither dims nor activates.
+    readonly property bool down: interactive && pointer.containsPress
+    // Keyboard focus only: a click does not take the focus.
+    readonly property bool focused: interactive && button.activeFocus
 
     function activate() {
         if (interactive)
             onPressed();
     }
 
-    T.AbstractButton {
+    Item {
         id: button
 
         objectName: "pressableButton"
         anchors.fill: parent
         enabled: root.interactive
-        // Reached with Tab only while enabled; a click does not take the focus.
-        focusPolicy: root.interactive ? Qt.TabFocus : Qt.NoFocus
-        hoverEnabled: true
+        // Reached with Tab only while enabled.
+        activeFocusOnTab: root.interactive
         Accessible.role: Accessible.Button
         Accessible.name: root.accessibilityLabel
         Accessible.focusable: root.interactive
         Accessible.selected: root.accessibilitySelected
+        Accessible.onPressAction: root.activate()
 
-        onClicked: root.activate()
-        // Space is handled by the button itself.
         Keys.onReturnPressed: root.activate()
         Keys.onEnterPressed: root.activate()
+        Keys.onSpacePressed: event => {
+            if (!event.isAutoRepeat)
+                root.activate();
+        }
 
-        HoverHandler {
+        MouseArea {
+            id: pointer
+
+            anchors.fill: parent
+            hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
+            onClicked: root.activate()
         }
     }
 }

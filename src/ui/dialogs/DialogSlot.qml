@@ -1,11 +1,9 @@
 import QtQuick
 
-// Holds one of the page's dialogs: made when `active` is set before opening it, and destroyed
-// once it has closed, so that each opening starts afresh.
+// Holds one of the page's dialogs (its file as `source`): made when `active` is set before
+// opening it, and destroyed once it has closed, so that each opening starts afresh.
 Loader {
     id: root
-
-    property Component dialog: null
 
     function release() {
         // Opened again in the meantime: kept.
@@ -14,7 +12,6 @@ Loader {
     }
 
     active: false
-    sourceComponent: dialog
 
     Connections {
         target: root.item

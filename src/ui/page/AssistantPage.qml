@@ -71,22 +71,25 @@ Item {
     }
 
     // The dialogs exist only while open: a closed one would cost memory and start-up time, and
-    // the log view would lay the growing log out again for every line.
+    // the log view would lay the growing log out again for every line. They are named by file,
+    // not by type, so that their types and the plug-ins they import load on first use.
     DialogSlot {
         id: tutorialDialog
 
-        dialog: TutorialDialog {
-            objectName: "tutorialDialog"
-            redetect: () => model.refresh()
+        source: Qt.resolvedUrl("../dialogs/TutorialDialog.qml")
+        onLoaded: {
+            item.objectName = "tutorialDialog";
+            item.redetect = () => model.refresh();
         }
     }
 
     DialogSlot {
         id: diagnosticsDialog
 
-        dialog: DiagnosticsDialog {
-            objectName: "diagnosticsDialog"
-            controller: page.controller
+        source: Qt.resolvedUrl("../dialogs/DiagnosticsDialog.qml")
+        onLoaded: {
+            item.objectName = "diagnosticsDialog";
+            item.controller = Qt.binding(() => page.controller);
         }
     }
 }

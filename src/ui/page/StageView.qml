@@ -14,137 +14,115 @@ Item {
     readonly property var card: pageModel ? pageModel.card : ({})
     readonly property bool idle: pageModel ? !pageModel.busy : false
     readonly property var redetect: idle ? () => root.pageModel.refresh() : null
-    readonly property var cards: ({
-            "ProgressCard": progressCard,
-            "NoDeviceCard": noDeviceCard,
-            "AttentionCard": attentionCard,
-            "DeviceChooserCard": deviceChooserCard,
-            "AppMissingCard": appMissingCard,
-            "AppUpdateCard": appUpdateCard,
-            "ReadyCard": readyCard,
-            "SuccessCard": successCard,
-            "OperationProgressCard": operationProgressCard,
-            "FailureCard": failureCard
-        })
+    property string loadedKind: ""
 
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
+
+    // The card is named by its file, not by its type: only the current stage's card type (and
+    // the plug-ins it imports) loads at start, the others on first use. Its properties are
+    // bound before it completes, as if written in place.
+    function load() {
+        const kind = pageModel ? pageModel.cardKind : "";
+        if (kind === loadedKind)
+            return;
+        loadedKind = kind;
+        if (kind === "")
+            loader.source = "";
+        else
+            loader.setSource(Qt.resolvedUrl("../cards/" + kind + ".qml"), propertiesOf(kind));
+    }
+
+    function propertiesOf(kind) {
+        const card = () => root.card;
+        const redetect = () => root.redetect;
+        switch (kind) {
+        case "ProgressCard":
+            return {
+                "objectName": kind,
+                "title": Qt.binding(() => root.card.title || ""),
+                "subtitle": Qt.binding(() => root.card.subtitle || "")
+            };
+        case "OperationProgressCard":
+            return {
+                "objectName": kind,
+                "title": Qt.binding(() => root.card.title || ""),
+                "subtitle": Qt.binding(() => root.card.subtitle || ""),
+                "steps": Qt.binding(() => root.card.steps || [])
+            };
+        case "NoDeviceCard":
+            return {
+                "objectName": kind,
+                "notice": Qt.binding(() => root.card.notice || ""),
+                "redetect": Qt.binding(redetect),
+                "openTutorial": Qt.binding(() => root.openTutorial)
+            };
+        case "AttentionCard":
+            return {
+                "objectName": kind,
+                "content": Qt.binding(card),
+                "action": Qt.binding(redetect),
+                "tutorialAction": Qt.binding(() => root.openTutorial)
+            };
+        case "DeviceChooserCard":
+            return {
+                "objectName": kind,
+                "phones": Qt.binding(() => root.card.phones || []),
+                "identicalPhones": Qt.binding(() => root.card.identicalPhones || false),
+                "identicalPhonesCard": Qt.binding(() => root.card.attention || ({})),
+                "choose": serial => root.pageModel.chooseDevice(serial),
+                "redetect": Qt.binding(redetect)
+            };
+        case "AppMissingCard":
+        case "AppUpdateCard":
+            return {
+                "objectName": kind,
+                "card": Qt.binding(card),
+                "redetect": Qt.binding(redetect)
+            };
+        case "ReadyCard":
+            return {
+                "objectName": kind,
+                "card": Qt.binding(card),
+                "repair": Qt.binding(() => root.idle ? () => root.pageModel.repair() : null),
+                "redetect": Qt.binding(redetect)
+            };
+        case "SuccessCard":
+            return {
+                "objectName": kind,
+                "card": Qt.binding(card),
+                "controller": Qt.binding(() => root.controller),
+                "quitApplication": Qt.binding(() => root.quitApplication),
+                "redetect": Qt.binding(redetect)
+            };
+        case "FailureCard":
+            return {
+                "objectName": kind,
+                "card": Qt.binding(card),
+                "controller": Qt.binding(() => root.controller),
+                "retry": Qt.binding(() => root.idle ? () => root.pageModel.retry() : null),
+                "openTutorial": Qt.binding(() => root.openTutorial)
+            };
+        }
+        return {
+            "objectName": kind
+        };
+    }
+
+    onPageModelChanged: load()
+    Component.onCompleted: load()
+
+    Connections {
+        target: root.pageModel
+
+        function onChanged() {
+            root.load();
+        }
+    }
 
     Loader {
         id: loader
 
         objectName: "cardLoader"
         width: root.width
-        sourceComponent: root.pageModel ? root.cards[root.pageModel.cardKind] : null
-    }
-
-    Component {
-        id: progressCard
-
-        ProgressCard {
-            objectName: "ProgressCard"
-            title: root.card.title || ""
-            subtitle: root.card.subtitle || ""
-        }
-    }
-
-    Component {
-        id: noDeviceCard
-
-        NoDeviceCard {
-            objectName: "NoDeviceCard"
-            notice: root.card.notice || ""
-            redetect: root.redetect
-            openTutorial: root.openTutorial
-        }
-    }
-
-    Component {
-        id: attentionCard
-
-        AttentionCard {
-            objectName: "AttentionCard"
-            content: root.card
-            action: root.redetect
-            tutorialAction: root.openTutorial
-        }
-    }
-
-    Component {
-        id: deviceChooserCard
-
-        DeviceChooserCard {
-            objectName: "DeviceChooserCard"
-            phones: root.card.phones || []
-            identicalPhones: root.card.identicalPhones || false
-            identicalPhonesCard: root.card.attention || ({})
-            choose: serial => root.pageModel.chooseDevice(serial)
-            redetect: root.redetect
-        }
-    }
-
-    Component {
-        id: appMissingCard
-
-        AppMissingCard {
-            objectName: "AppMissingCard"
-            card: root.card
-            redetect: root.redetect
-        }
-    }
-
-    Component {
-        id: appUpdateCard
-
-        AppUpdateCard {
-            objectName: "AppUpdateCard"
-            card: root.card
-            redetect: root.redetect
-        }
-    }
-
-    Component {
-        id: readyCard
-
-        ReadyCard {
-            objectName: "ReadyCard"
-            card: root.card
-            repair: root.idle ? () => root.pageModel.repair() : null
-            redetect: root.redetect
-        }
-    }
-
-    Component {
-        id: successCard
-
-        SuccessCard {
-            objectName: "SuccessCard"
-            card: root.card
-            controller: root.controller
-            quitApplication: root.quitApplication
-            redetect: root.redetect
-        }
-    }
-
-    Component {
-        id: operationProgressCard
-
-        OperationProgressCard {
-            objectName: "OperationProgressCard"
-            title: root.card.title || ""
-            subtitle: root.card.subtitle || ""
-            steps: root.card.steps || []
-        }
-    }
-
-    Component {
-        id: failureCard
-
-        FailureCard {
-            objectName: "FailureCard"
-            card: root.card
-            controller: root.controller
-            retry: root.idle ? () => root.pageModel.retry() : null
-            openTutorial: root.openTutorial
-        }
     }
 }
