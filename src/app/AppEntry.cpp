@@ -9,7 +9,15 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QTimer>
 #include <QUrl>
+
+namespace {
+
+// How long start-up waits for the first frame before it starts the controller anyway.
+constexpr int startWithoutFrameMs = 1000;
+
+} // namespace
 
 void prepareAssistantFonts() {
     // Every text that sets no family of its own falls back along the Chinese font list after
@@ -29,6 +37,12 @@ void runAssistantApp(QQuickView& window, AssistantController* controller) {
     window.setInitialProperties(
         {{QStringLiteral("appState"), QVariant::fromValue<QObject*>(state)}});
     window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/Assistant/app/AssistantApp.qml")));
+    // The first frame shows the stage the controller begins in. Checking adb's digest (a hash
+    // of several megabytes) and the first listing wait until that frame is out; a window that
+    // draws nothing, opened where nobody sees it, still starts looking for the phone.
+    QObject::connect(&window, &QQuickWindow::frameSwapped, state, &AssistantAppState::start,
+                     Qt::SingleShotConnection);
+    QTimer::singleShot(startWithoutFrameMs, state, &AssistantAppState::start);
 }
 
 void quitApplication() {

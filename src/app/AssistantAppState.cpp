@@ -6,7 +6,13 @@
 AssistantAppState::AssistantAppState(AssistantController* controller, QObject* parent)
     : QObject(parent), m_controller(controller) {
     m_controller->setParent(this);
-    // Not awaited: the window shows the controller's stages from the first frame on.
+}
+
+void AssistantAppState::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    // Not awaited: the window shows the controller's stages as they come.
     m_controller->start();
 }
 

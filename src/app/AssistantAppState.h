@@ -4,7 +4,7 @@
 
 class AssistantController;
 
-// The root's state: owns the one controller, starts it on creation and disposes it when it
+// The root's state: owns the one controller, starts it once (start()) and disposes it when it
 // goes. QML reaches the controller only through this object.
 class AssistantAppState : public QObject {
     Q_OBJECT
@@ -16,10 +16,13 @@ public:
     ~AssistantAppState() override;
 
     AssistantController* controller() const { return m_controller; }
+    // Not awaited; later calls do nothing.
+    void start();
     QObject* controllerObject() const;
 
     Q_INVOKABLE void quitApplication();
 
 private:
     AssistantController* m_controller;
+    bool m_started = false;
 };
