@@ -38,10 +38,11 @@ void runAssistantApp(QQuickView& window, AssistantController* controller) {
         {{QStringLiteral("appState"), QVariant::fromValue<QObject*>(state)}});
     window.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Zorvan/Assistant/app/AssistantApp.qml")));
     // The first frame shows the stage the controller begins in. Checking adb's digest (a hash
-    // of several megabytes) and the first listing wait until that frame is out; a window that
-    // draws nothing, opened where nobody sees it, still starts looking for the phone.
+    // of several megabytes) and the first listing wait until that frame is out, queued behind
+    // the rest of the render loop's work; a window that draws nothing, opened where nobody sees
+    // it, still starts looking for the phone.
     QObject::connect(&window, &QQuickWindow::frameSwapped, state, &AssistantAppState::start,
-                     Qt::SingleShotConnection);
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     QTimer::singleShot(startWithoutFrameMs, state, &AssistantAppState::start);
 }
 
