@@ -6,9 +6,10 @@ import Zorvan.Assistant
 // choice is made once.
 // The linear pulse is sampled ten times a second rather than on every frame: the dot waits
 // on screen for minutes while the phone is being connected, and a 60 Hz animation would keep
-// the whole window redrawing for a 7-px change. Animators would spare the GUI thread under the
-// threaded render loop, but they render every frame: several times the CPU of these samples
-// with either render loop.
+// the whole window redrawing for a 7-px change. Opacity animators were measured instead: they
+// render as many frames as the render loop allows (190 a second offscreen, 250 with Mesa's
+// software OpenGL, where nothing waits for a vertical blank), 3 to 17 times the CPU of these
+// samples, and did not spare the GUI thread either.
 // While the window is hidden, minimized or not exposed nobody sees the dot: the timer stops,
 // and the pulse goes on from where it was when the window shows again.
 ColorDot {
