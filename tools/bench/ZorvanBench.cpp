@@ -682,9 +682,12 @@ int main(int argc, char* argv[]) {
             allMeasured = false;
             continue;
         }
+        // A third decimal when two would hide a miss (1.052 against 1.05).
+        const bool hiddenMiss = ratio.value > ratio.target &&
+                                QString::number(ratio.value, 'f', 2).toDouble() <= ratio.target;
         say(QStringLiteral("%1  %2×  (target ≤ %3×%4)")
                 .arg(ratio.name, -18)
-                .arg(ratio.value, 0, 'f', 2)
+                .arg(ratio.value, 0, 'f', hiddenMiss ? 3 : 2)
                 .arg(ratio.target, 0, 'f', 2)
                 .arg(ratio.value <= ratio.target ? QString() : QStringLiteral(", missed")));
         say(QStringLiteral("    ") + ratio.detail);
