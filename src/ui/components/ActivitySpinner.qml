@@ -2,24 +2,33 @@ import QtQuick
 import Zorvan.Assistant
 
 // A small rotating activity indicator: eight spokes fading behind the brightest one, which
-// steps round clockwise.
+// steps round clockwise. It stands still while nobody can see the window.
 Item {
     id: root
 
     property real radius: 7
     property color color: Theme.accent
     property real phase
+    readonly property bool spinning: spin.running
 
     implicitWidth: radius * 2
     implicitHeight: radius * 2
     Accessible.ignored: true
 
     NumberAnimation on phase {
+        id: spin
+
         from: 0
         to: 8
         duration: 800
         loops: Animation.Infinite
-        running: root.visible
+        running: root.visible && exposure.seen
+    }
+
+    WindowExposure {
+        id: exposure
+
+        window: root.Window.window
     }
 
     Item {

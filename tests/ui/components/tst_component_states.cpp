@@ -27,6 +27,7 @@ private slots:
     void pulsingDotStaysOpaqueWhenMotionIsReduced();
     void pulsingDotStopsWhileNobodySeesIt_data();
     void pulsingDotStopsWhileNobodySeesIt();
+    void spinnerStandsStillWhileNobodySeesIt();
     void stepStatusIconShowsSpinnerOnlyWhenRunning_data();
     void stepStatusIconShowsSpinnerOnlyWhenRunning();
     void busyStageHeaderShowsSpinnerOnTint();
@@ -208,6 +209,20 @@ void TestComponentStates::pulsingDotStopsWhileNobodySeesIt() {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTRY_VERIFY(scene.root()->property("pulsing").toBool());
     QTRY_VERIFY(scene.root()->opacity() != opacity);
+}
+
+void TestComponentStates::spinnerStandsStillWhileNobodySeesIt() {
+    QmlScene scene(R"(ActivitySpinner {})");
+    QVERIFY(scene.isReady());
+    QTRY_VERIFY(scene.root()->property("spinning").toBool());
+
+    QWindow* window = scene.window();
+    window->hide();
+    QTRY_VERIFY(!scene.root()->property("spinning").toBool());
+
+    window->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(scene.root()->property("spinning").toBool());
 }
 
 void TestComponentStates::stepStatusIconShowsSpinnerOnlyWhenRunning_data() {
