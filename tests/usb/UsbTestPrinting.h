@@ -1,0 +1,27 @@
+#pragma once
+
+// Readable failure messages for QCOMPARE on USB descriptions ("2717:ff48 [06/01/01 ff/42/01]").
+#include "UsbPhoneClassifier.h"
+
+#include <QtTest>
+
+inline QString usbDeviceText(const UsbDeviceInfo& device) {
+    QStringList interfaces;
+    for (const UsbInterfaceClass& i : device.interfaces)
+        interfaces << QStringLiteral("%1/%2/%3")
+                          .arg(i.interfaceClass, 2, 16, QLatin1Char('0'))
+                          .arg(i.subclass, 2, 16, QLatin1Char('0'))
+                          .arg(i.protocol, 2, 16, QLatin1Char('0'));
+    return usbIdText(UsbPhone{device.vendorId, device.productId, false, {}}) +
+           QStringLiteral(" [") + interfaces.join(QLatin1Char(' ')) + QLatin1Char(']');
+}
+
+inline char* toString(const UsbDeviceInfo& device) {
+    return QTest::toString(usbDeviceText(device));
+}
+
+inline char* toString(const UsbPhone& phone) {
+    return QTest::toString(usbIdText(phone) +
+                           (phone.adbInterface ? QStringLiteral(" adb") : QString()) +
+                           (phone.maker ? QLatin1Char(' ') + phone.maker->label : QString()));
+}
