@@ -481,6 +481,7 @@ private slots:
         QTest::newRow("not JSON") << "set {currentUser: 1";
         QTest::newRow("granted without value") << "granted 0";
         QTest::newRow("user not a number") << "user ten";
+        QTest::newRow("unknown handshake") << "set {\"handshake\": \"never\"}";
     }
     void controlRejectsBadRequests() {
         QFETCH(QString, request);
@@ -520,6 +521,54 @@ private slots:
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains(QLatin1String("device unauthorized")),
                  qPrintable(refused.describe()));
+    }
+
+    // A phone in the middle of its handshake: adb 29 lists it "authorizing" while its key's
+    // signature waits and "offline" (not "connecting": that is USB only) before it answers
+    // CNXN; a shell command fails at once. Released, the same connection goes online.
+    void stalledHandshake_data() {
+        QTest::addColumn<QString>("handshake");
+        QTest::addColumn<QString>("listedAs");
+        QTest::addColumn<QString>("stderrText");
+        QTest::newRow("signature unanswered") << "stallsAtAuth"
+                                              << "authorizing"
+                                              << "error: device still authorizing";
+        QTest::newRow("CNXN unanswered") << "stallsAtConnect"
+                                         << "offline"
+                                         << "error: device offline";
+    }
+    void stalledHandshake() {
+        QFETCH(QString, handshake);
+        QFETCH(QString, listedAs);
+        QFETCH(QString, stderrText);
+        SimulatedPhone phone(m_adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready"), {{"handshake", handshake}},
+                             listedAs),
+                 qPrintable(phone.error()));
+        const AdbRun stalled = phone.shell(QStringLiteral("am get-current-user"));
+        QVERIFY2(stalled.exitCode == 1 && stalled.err.trimmed() == stderrText,
+                 qPrintable(stalled.describe()));
+        QCOMPARE(phone.state(), listedAs);
+        QCOMPARE(phone.commands(), QStringList());
+
+        const SimulatedPhone::ControlReply released =
+            phone.control(QStringLiteral("release-handshake"));
+        QVERIFY2(released.ok, qPrintable(released.error));
+        QVERIFY2(phone.waitForState(QStringLiteral("device")), qPrintable(phone.state()));
+        const AdbRun answered = phone.shell(QStringLiteral("am get-current-user"));
+        QVERIFY2(answered.exitCode == 0 && answered.out == QStringLiteral("0\n"),
+                 qPrintable(answered.describe()));
+    }
+
+    // A phone whose user has not allowed the computer yet: released, the handshake goes on to
+    // the public key and adb lists it "unauthorized".
+    void stalledHandshakeOfUnauthorizedPhone() {
+        SimulatedPhone phone(m_adb);
+        QVERIFY2(phone.start(QStringLiteral("unauthorized"), {{"handshake", "stallsAtAuth"}},
+                             QStringLiteral("authorizing")),
+                 qPrintable(phone.error()));
+        QVERIFY(phone.control(QStringLiteral("release-handshake")).ok);
+        QVERIFY2(phone.waitForState(QStringLiteral("unauthorized")), qPrintable(phone.state()));
     }
 
     // The phone takes the command and vanishes; adb reconnects by itself. What adb reports

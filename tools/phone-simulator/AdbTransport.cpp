@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,13 @@ QByteArray AdbTransport::message(quint32 command, quint32 arg0, quint32 arg1,
 void AdbTransport::authorize() {
     if (m_state == State::authenticating || m_state == State::waitingForUser)
         sendConnect();
+}
+
+void AdbTransport::release() {
+    if (!m_held || m_state == State::closed)
+        return;
+    const Message held = *std::exchange(m_held, std::nullopt);
+    handle(held.command, held.arg0, held.arg1, held.payload);
 }
 
 void AdbTransport::write(quint32 streamId, const QByteArray& data) {
@@ -132,12 +140,19 @@ void AdbTransport::readMessages() {
 void AdbTransport::handle(quint32 command, quint32 arg0, quint32 arg1, const QByteArray& payload) {
     switch (command) {
     case cnxn:
+        if (m_device.stallsAtConnect()) {
+            m_held = Message{command, arg0, arg1, payload};
+            return;
+        }
         // A (re)connect starts a new session.
+        m_held.reset();
         m_streams.clear();
         m_hostVersion = arg0;
         m_payloadLimit =
             arg1 == 0 ? defaultPayloadLimit : std::clamp<quint32>(arg1, 256, maxPayload);
-        if (m_device.authorized()) {
+        // A phone that checks keys always sends a token first; this one skips it when it has
+        // nothing to decide.
+        if (m_device.authorized() && !m_device.stallsAtAuth()) {
             sendConnect();
         } else {
             m_state = State::authenticating;
@@ -147,6 +162,10 @@ void AdbTransport::handle(quint32 command, quint32 arg0, quint32 arg1, const QBy
     case auth:
         if (m_state != State::authenticating && m_state != State::waitingForUser)
             return;
+        if (arg0 == authSignature && m_device.stallsAtAuth()) {
+            m_held = Message{command, arg0, arg1, payload};
+            return;
+        }
         if (m_device.authorized()) {
             sendConnect();
         } else if (arg0 == authSignature) {

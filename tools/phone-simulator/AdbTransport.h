@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <optional>
 
 // One adb connection from the phone's side: message framing, the CNXN/AUTH handshake and
 // the streams that OPEN starts, with adb's one-write-in-flight flow control.
@@ -34,6 +35,10 @@ public:
     struct Device {
         std::function<QByteArray()> banner;
         std::function<bool()> authorized;
+        // The phone stops answering at that point of the handshake until release(): adb lists
+        // it "connecting" while its CNXN waits, "authorizing" while its key's signature waits.
+        std::function<bool()> stallsAtConnect;
+        std::function<bool()> stallsAtAuth;
         // Decides on an OPEN: true accepts the stream (OKAY), false refuses it (CLSE).
         std::function<bool(AdbTransport* transport, quint32 streamId, const QByteArray& service)>
             open;
@@ -47,6 +52,8 @@ public:
     bool isOnline() const { return m_state == State::online; }
     // The user allowed USB debugging: a connection waiting on the phone's dialog goes online.
     void authorize();
+    // The handshake goes on from where it stalls, as the device now decides.
+    void release();
     // Queues output on a stream; `finish` closes the stream once everything was acknowledged.
     void write(quint32 streamId, const QByteArray& data);
     void finish(quint32 streamId);
@@ -58,6 +65,12 @@ signals:
 
 private:
     enum class State { waitingForHost, authenticating, waitingForUser, online, closed };
+    struct Message {
+        quint32 command = 0;
+        quint32 arg0 = 0;
+        quint32 arg1 = 0;
+        QByteArray payload;
+    };
     struct Stream {
         quint32 remoteId = 0;
         QList<QByteArray> queue;
@@ -82,4 +95,5 @@ private:
     quint32 m_payloadLimit = 4096;
     quint32 m_nextStreamId = 1;
     QHash<quint32, Stream> m_streams;
+    std::optional<Message> m_held; // the host's message a stalled handshake has not answered
 };

@@ -37,6 +37,12 @@ constexpr EnumName<PhoneScenario::DropPoint> dropPointNames[] = {
     {PhoneScenario::DropPoint::afterAccept, "afterAccept"},
 };
 
+constexpr EnumName<PhoneScenario::Handshake> handshakeNames[] = {
+    {PhoneScenario::Handshake::answers, "answers"},
+    {PhoneScenario::Handshake::stallsAtConnect, "stallsAtConnect"},
+    {PhoneScenario::Handshake::stallsAtAuth, "stallsAtAuth"},
+};
+
 template <typename E, std::size_t N> QString nameOf(const EnumName<E> (&names)[N], E value) {
     for (const auto& n : names) {
         if (n.value == value)
@@ -230,6 +236,10 @@ const QMap<QString, Setter>& setters() {
                                         QString* e) { return readStringList(v, &s.features, e); }},
         {QStringLiteral("authorized"), [](PhoneScenario& s, const QJsonValue& v,
                                           QString* e) { return readBool(v, &s.authorized, e); }},
+        {QStringLiteral("handshake"),
+         [](PhoneScenario& s, const QJsonValue& v, QString* e) {
+             return readEnum(v, handshakeNames, &s.handshake, e);
+         }},
         {QStringLiteral("currentUser"),
          [](PhoneScenario& s, const QJsonValue& v, QString* e) {
              return readInt(v, 0, maxUserId, &s.currentUser, e);
@@ -328,6 +338,7 @@ QJsonObject PhoneScenario::toJson() const {
         {QStringLiteral("getpropText"), getpropText},
         {QStringLiteral("features"), QJsonArray::fromStringList(features)},
         {QStringLiteral("authorized"), authorized},
+        {QStringLiteral("handshake"), nameOf(handshakeNames, handshake)},
         {QStringLiteral("currentUser"), currentUser},
         {QStringLiteral("otherPackages"), QJsonArray::fromStringList(otherPackages)},
         {QStringLiteral("app"), app},

@@ -24,6 +24,9 @@ struct PhoneScenario {
     // When a dropped connection ends: before the phone accepts the command's stream (adb says
     // "error: closed", exit 1) or after, with the command running (adb exits 0, prints nothing).
     enum class DropPoint { beforeAccept, afterAccept };
+    // How far the phone takes adb's handshake: all the way, or it stops answering at one
+    // point (adb lists the phone "connecting" or "authorizing") until released.
+    enum class Handshake { answers, stallsAtConnect, stallsAtAuth };
 
     static constexpr auto packageId = "com.orbelwick.zorvan";
     static constexpr auto permission = "android.permission.WRITE_SECURE_SETTINGS";
@@ -35,6 +38,7 @@ struct PhoneScenario {
     QString getpropText;
     QStringList features{QStringLiteral("shell_v2"), QStringLiteral("cmd")};
     bool authorized = true;
+    Handshake handshake = Handshake::answers;
     int currentUser = 0;
     QStringList otherPackages;
 

@@ -45,6 +45,7 @@ const char* const controlHelp[] = {
     "granted N true|false     permission state for user N",
     "installed N true|false   app installed for user N",
     "authorized true|false    USB debugging allowed (false cuts the connections)",
+    "release-handshake        a stalled handshake goes on (handshake back to answers)",
     "drop                     cut the adb connections now",
     "unplug | plug            stop or resume answering on the adb port",
 };
@@ -81,6 +82,12 @@ void PhoneSimulator::acceptAdbConnection() {
         AdbTransport::Device device;
         device.banner = [this] { return m_phone.banner(); };
         device.authorized = [this] { return m_phone.authorized; };
+        device.stallsAtConnect = [this] {
+            return m_phone.handshake == PhoneScenario::Handshake::stallsAtConnect;
+        };
+        device.stallsAtAuth = [this] {
+            return m_phone.handshake == PhoneScenario::Handshake::stallsAtAuth;
+        };
         device.open = [this](AdbTransport* t, quint32 id, const QByteArray& service) {
             return openService(t, id, service);
         };
@@ -145,8 +152,15 @@ void PhoneSimulator::dropConnections() {
 
 bool PhoneSimulator::applyPatch(const QJsonObject& patch, QString* error) {
     const bool wasAuthorized = m_phone.authorized;
+    const PhoneScenario::Handshake handshake = m_phone.handshake;
     if (!m_phone.apply(patch, error))
         return false;
+    if (m_phone.handshake != handshake) {
+        for (const auto& t : std::as_const(m_transports)) {
+            if (t)
+                t->release();
+        }
+    }
     if (patch.contains(QStringLiteral("dropAfterCommands")) ||
         patch.contains(QStringLiteral("dropCount"))) {
         m_commandsSinceDropArmed = 0;
@@ -229,6 +243,8 @@ QStringList PhoneSimulator::control(const QString& request) {
             return failed(QStringLiteral("usage: authorized true|false"));
         return patchReply(QJsonObject{{QStringLiteral("authorized"), *value}});
     }
+    if (verb == QLatin1String("release-handshake"))
+        return patchReply(QJsonObject{{QStringLiteral("handshake"), QStringLiteral("answers")}});
     if (verb == QLatin1String("drop")) {
         dropConnections();
         return ok();
