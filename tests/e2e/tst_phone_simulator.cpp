@@ -524,8 +524,8 @@ private slots:
     }
 
     // A phone in the middle of its handshake: adb 29 lists it "authorizing" while its key's
-    // signature waits and "offline" (not "connecting": that is USB only) before it answers
-    // CNXN; a shell command fails at once. Released, the same connection goes online.
+    // signature waits and "offline" (never "connecting" for a network phone) before it
+    // answers CNXN; a shell command fails at once. Released, the same connection goes online.
     void stalledHandshake_data() {
         QTest::addColumn<QString>("handshake");
         QTest::addColumn<QString>("listedAs");
