@@ -4,36 +4,80 @@
 # untouched), and runs the built assistant against it. Everything stops when the assistant's
 # window closes (or on Ctrl+C).
 #
-#   tools/try-without-phone.sh SCENARIO [--set JSON]...
+#   tools/try-without-phone.sh [SCENARIO] [--usb BUS] [--set JSON]...
 #
 # SCENARIO is a file name from tools/phone-simulator/scenarios (without .json) or a path to a
 # scenario file; --set changes scenario keys (see tools/phone-simulator/README.md).
+# --usb runs the assistant under umockdev-run with the USB devices that BUS describes (a file
+# name from tests/data/usb without .umockdev, or a path); the adb server and the simulator
+# stay outside, so adb does not see them. Without SCENARIO adb lists no phone at all.
 # Needs the default build (build/default); ZORVAN_BUILD_DIR names another build folder.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ZORVAN_BUILD_DIR:-$root/build/default}"
 scenarios="$root/tools/phone-simulator/scenarios"
+usb_buses="$root/tests/data/usb"
 
 usage() {
-    echo "usage: $0 SCENARIO [--set JSON]..." >&2
+    echo "usage: $0 [SCENARIO] [--usb BUS] [--set JSON]... (SCENARIO, --usb or both)" >&2
     echo "scenarios:" >&2
     for file in "$scenarios"/*.json; do
         echo "  $(basename "$file" .json)" >&2
     done
+    echo "USB buses:" >&2
+    for file in "$usb_buses"/*.umockdev; do
+        echo "  $(basename "$file" .umockdev)" >&2
+    done
     exit 2
 }
 
-[[ $# -ge 1 && $1 != -* ]] || usage
-scenario="$1"
-shift
-if [[ -f $scenario ]]; then
-    scenario_file="$scenario"
-elif [[ -f $scenarios/$scenario.json ]]; then
-    scenario_file="$scenarios/$scenario.json"
-else
-    echo "no scenario \"$scenario\"" >&2
+scenario_file=""
+if [[ $# -ge 1 && $1 != -* ]]; then
+    if [[ -f $1 ]]; then
+        scenario_file="$1"
+    elif [[ -f $scenarios/$1.json ]]; then
+        scenario_file="$scenarios/$1.json"
+    else
+        echo "no scenario \"$1\"" >&2
+        usage
+    fi
+    shift
+fi
+usb_file=""
+simulator_options=()
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+    --usb)
+        [[ $# -ge 2 ]] || usage
+        if [[ -f $2 ]]; then
+            usb_file="$2"
+        elif [[ -f $usb_buses/$2.umockdev ]]; then
+            usb_file="$usb_buses/$2.umockdev"
+        else
+            echo "no USB bus \"$2\"" >&2
+            usage
+        fi
+        shift 2
+        ;;
+    *)
+        simulator_options+=("$1")
+        shift
+        ;;
+    esac
+done
+[[ -n $scenario_file || -n $usb_file ]] || usage
+if [[ -z $scenario_file && ${#simulator_options[@]} -gt 0 ]]; then
+    echo "${simulator_options[0]} needs a scenario" >&2
     usage
+fi
+umockdev_run=()
+if [[ -n $usb_file ]]; then
+    if ! command -v umockdev-run >/dev/null; then
+        echo "--usb needs umockdev-run (Debian package umockdev)" >&2
+        exit 1
+    fi
+    umockdev_run=(umockdev-run --device "$usb_file" --)
 fi
 
 bundle=""
@@ -90,53 +134,68 @@ done
 echo "adb server on port $port (HOME $work)"
 HOME="$work" ANDROID_ADB_SERVER_PORT="$port" "$adb" start-server
 
-# The simulator quits when its standard input closes, so it never outlives this script. Its
-# first output line names its ports.
-mkfifo "$work/simulator-in"
-"$simulator" --scenario "$scenario_file" --exit-with-stdin "$@" \
-    <"$work/simulator-in" >"$work/ports" 2>"$work/simulator.log" &
-simulator_pid=$!
-exec {simulator_in}>"$work/simulator-in"
-ports=""
-for _ in $(seq 100); do
-    if IFS= read -r ports <"$work/ports"; then
-        break # a whole line
-    fi
+# The simulated phone, connected to that server.
+start_phone() {
+    # The simulator quits when its standard input closes, so it never outlives this script. Its
+    # first output line names its ports.
+    mkfifo "$work/simulator-in"
+    "$simulator" --scenario "$scenario_file" --exit-with-stdin "${simulator_options[@]}" \
+        <"$work/simulator-in" >"$work/ports" 2>"$work/simulator.log" &
+    simulator_pid=$!
+    exec {simulator_in}>"$work/simulator-in"
     ports=""
-    kill -0 "$simulator_pid" 2>/dev/null || break
-    sleep 0.1
-done
-serial="$(sed -n 's/.*"serial":"\([^"]*\)".*/\1/p' <<<"$ports")"
-control_port="$(sed -n 's/.*"controlPort":\([0-9]*\).*/\1/p' <<<"$ports")"
-if [[ -z $serial ]]; then
-    echo "the phone simulator did not start:" >&2
-    cat "$work/simulator.log" >&2
-    exit 1
-fi
+    for _ in $(seq 100); do
+        if IFS= read -r ports <"$work/ports"; then
+            break # a whole line
+        fi
+        ports=""
+        kill -0 "$simulator_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    serial="$(sed -n 's/.*"serial":"\([^"]*\)".*/\1/p' <<<"$ports")"
+    control_port="$(sed -n 's/.*"controlPort":\([0-9]*\).*/\1/p' <<<"$ports")"
+    if [[ -z $serial ]]; then
+        echo "the phone simulator did not start:" >&2
+        cat "$work/simulator.log" >&2
+        exit 1
+    fi
 
-# adb connect exits 0 even when it fails: its words and the device list decide.
-connected="$(HOME="$work" ANDROID_ADB_SERVER_PORT="$port" "$adb" connect "$serial" 2>&1 || true)"
-echo "$connected"
-case "$connected" in
-*"connected to"* | *"failed to authenticate"*) ;;
-*)
-    echo "adb could not connect to the simulated phone" >&2
-    exit 1
-    ;;
-esac
-state=""
-for _ in $(seq 100); do
-    state="$(HOME="$work" ANDROID_ADB_SERVER_PORT="$port" "$adb" devices |
-        awk -v s="$serial" '$1 == s { print $2 }')"
-    [[ $state == device || $state == unauthorized ]] && break
-    sleep 0.1
-done
-echo "simulated phone $serial: ${state:-not listed}"
-echo "phone control port $control_port (requests: tools/phone-simulator/README.md)"
-if [[ $state == unauthorized ]]; then
-    printf '%s\n' "to allow USB debugging on the phone, run in another terminal (bash):" \
-        "  printf 'authorized true\\n' >/dev/tcp/127.0.0.1/$control_port"
+    # adb connect exits 0 even when it fails: its words and the device list decide. A phone that
+    # stalls its handshake makes adb connect give up after 10 s ("failed to connect") while adb
+    # keeps it listed.
+    connected="$(HOME="$work" ANDROID_ADB_SERVER_PORT="$port" "$adb" connect "$serial" 2>&1 ||
+        true)"
+    echo "$connected"
+    state=""
+    for _ in $(seq 100); do
+        state="$(HOME="$work" ANDROID_ADB_SERVER_PORT="$port" "$adb" devices |
+            awk -v s="$serial" '$1 == s { print $2 }')"
+        [[ $state == device || $state == unauthorized || $state == authorizing ]] && break
+        sleep 0.1
+    done
+    if [[ -z $state ]]; then
+        echo "adb could not connect to the simulated phone" >&2
+        exit 1
+    fi
+    echo "simulated phone $serial: $state"
+    echo "phone control port $control_port (requests: tools/phone-simulator/README.md)"
+    if [[ $state == unauthorized ]]; then
+        printf '%s\n' "to allow USB debugging on the phone, run in another terminal (bash):" \
+            "  printf 'authorized true\\n' >/dev/tcp/127.0.0.1/$control_port"
+    elif [[ $state == authorizing || $state == offline ]]; then
+        printf '%s\n' "to let the phone finish its handshake, run in another terminal (bash):" \
+            "  printf 'release-handshake\\n' >/dev/tcp/127.0.0.1/$control_port"
+    fi
+}
+
+if [[ -n $scenario_file ]]; then
+    start_phone
+else
+    echo "no simulated phone: adb lists nothing"
+fi
+if [[ -n $usb_file ]]; then
+    echo "USB bus as $usb_file describes it (only the assistant sees it)"
 fi
 
 # The assistant runs its bundled adb against this server; the rest of its environment is yours.
-ANDROID_ADB_SERVER_PORT="$port" "$assistant"
+ANDROID_ADB_SERVER_PORT="$port" "${umockdev_run[@]}" "$assistant"
