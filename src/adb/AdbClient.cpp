@@ -63,7 +63,8 @@ QCoro::Task<AdbCommandResult> statusQuery(std::shared_ptr<AdbTool> tool, QString
             if (lowered.contains(word))
                 throw AdbCommandError(output, result);
         }
-        if (reportsClosedConnection(lowered) || namesMissingSerial(lowered))
+        if (reportsClosedConnection(lowered) || namesMissingSerial(lowered) ||
+            reportsHandshakeInProgress(lowered))
             throw AdbCommandError(output, result);
     }
     co_return result;

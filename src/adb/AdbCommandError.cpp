@@ -44,6 +44,11 @@ bool namesMissingSerial(const QString& loweredText) {
            loweredText.contains(QLatin1StringView("' not found"));
 }
 
+bool reportsHandshakeInProgress(const QString& loweredText) {
+    return containsAny(loweredText, {QLatin1StringView("device still authorizing"),
+                                     QLatin1StringView("device still connecting")});
+}
+
 bool indicatesUnauthorized(const AdbCommandError& error) {
     return containsAny(searchableText(error), {QLatin1StringView("device unauthorized"),
                                                QLatin1StringView("unauthorized device")});
@@ -53,7 +58,7 @@ bool indicatesTransientDisconnect(const AdbCommandError& error) {
     const QString text = searchableText(error);
     if (namesMissingSerial(text))
         return true;
-    if (reportsClosedConnection(text))
+    if (reportsClosedConnection(text) || reportsHandshakeInProgress(text))
         return true;
     return containsAny(
         text, {QLatin1StringView("device offline"), QLatin1StringView("device not found"),

@@ -34,6 +34,11 @@ bool reportsClosedConnection(const QString& text);
 // adb names a vanished serial as: device '<serial>' not found (text in lower case).
 bool namesMissingSerial(const QString& loweredText);
 
+// adb refuses a command while the phone is still in its handshake: "device still
+// authorizing" or "device still connecting" (text in lower case). The phone is fine; it has
+// only not finished connecting.
+bool reportsHandshakeInProgress(const QString& loweredText);
+
 // What follows the command in the error of an empty answer. The words in brackets make it
 // read as a lost connection to indicatesTransientDisconnect and to the failure description.
 inline constexpr char16_t emptyAnswerReason[] =

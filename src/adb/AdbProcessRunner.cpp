@@ -17,20 +17,32 @@ using namespace std::chrono_literals;
 namespace {
 
 // Ends an early wait on the process: its exit, or (Unix) an output stream past its limit.
+// It wakes each wait once: the coroutine's signal wait is delivered queued, and a second
+// emission before that delivery would reach a wait that has already ended.
 class RunWatch : public QObject {
     Q_OBJECT
 
 public:
     explicit RunWatch(QProcess& process) {
-        connect(&process, &QProcess::finished, this, [this] { emit settled(); });
+        connect(&process, &QProcess::finished, this, &RunWatch::wake);
     }
     template <typename Sender, typename Signal> void alsoOn(Sender* sender, Signal signal) {
-        connect(sender, signal, this, [this] { emit settled(); });
+        connect(sender, signal, this, &RunWatch::wake);
     }
-    void wake() { emit settled(); }
+    // Called right before each wait on settled().
+    void arm() { m_armed = true; }
+    void wake() {
+        if (!m_armed)
+            return;
+        m_armed = false;
+        emit settled();
+    }
 
 signals:
     void settled();
+
+private:
+    bool m_armed = false;
 };
 
 // True once the process has exited, false when `timeout` passed first or `stop()` says to
@@ -43,6 +55,7 @@ QCoro::Task<bool> waitForExit(QProcess& process, RunWatch& watch, std::chrono::m
         const auto left = std::chrono::milliseconds(qMax<qint64>(0, deadline.remainingTime()));
         if (left <= 0ms)
             co_return false;
+        watch.arm();
         co_await qCoro(&watch, &RunWatch::settled, left);
     }
     co_return process.state() == QProcess::NotRunning;
@@ -178,12 +191,14 @@ QCoro::Task<AdbCommandResult> AdbProcessRunner::run(QString executable, QStringL
 
 #ifdef Q_OS_UNIX
     // A stream still open at the deadline (a grandchild holds the pipe) yields nothing rather
-    // than a cut-off part.
+    // than a cut-off part. Its last bytes may still pass the limit after the exit: that ends
+    // the collection at once, as an overflow.
     ProcessOutputPipe* const pipes[] = {&standardOutput, &standardError};
     for (ProcessOutputPipe* pipe : pipes) {
-        if (!result.outputLimitExceeded && !pipe->isFinished() && remaining(collectDeadline) > 0ms)
-            co_await qCoro(pipe, &ProcessOutputPipe::finished, remaining(collectDeadline));
+        if (!overflowed() && !pipe->isFinished() && remaining(collectDeadline) > 0ms)
+            co_await qCoro(pipe, &ProcessOutputPipe::ended, remaining(collectDeadline));
     }
+    result.outputLimitExceeded = overflowed();
     if (!result.outputLimitExceeded && standardOutput.isFinished())
         result.standardOutput = QString::fromUtf8(standardOutput.data());
     if (!result.outputLimitExceeded && standardError.isFinished())

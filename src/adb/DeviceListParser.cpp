@@ -3,9 +3,9 @@
 AdbDeviceState deviceStateFromWord(const QString& word) {
     if (word == QLatin1String("device"))
         return AdbDeviceState::ready;
-    if (word == QLatin1String("unauthorized"))
+    if (word == QLatin1String("unauthorized") || word == QLatin1String("authorizing"))
         return AdbDeviceState::unauthorized;
-    if (word == QLatin1String("offline"))
+    if (word == QLatin1String("offline") || word == QLatin1String("connecting"))
         return AdbDeviceState::offline;
     return AdbDeviceState::unsupported;
 }
@@ -26,6 +26,11 @@ QList<PhoneDevice> parseDeviceList(const QString& output) {
         PhoneDevice device;
         device.serial = fields.at(0);
         device.state = deviceStateFromWord(fields.at(1));
+        device.stateWord = fields.at(1);
+        // Linux's adb: "no permissions (missing udev rules? …)" in place of one word.
+        if (fields.at(1) == QLatin1String("no") && fields.size() > 2 &&
+            fields.at(2).startsWith(QLatin1String("permissions")))
+            device.stateWord = QLatin1String(noPermissionsStateWord);
         for (qsizetype i = 2; i < fields.size(); ++i) {
             if (fields.at(i).startsWith(modelPrefix))
                 device.model = fields.at(i)

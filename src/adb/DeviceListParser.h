@@ -9,5 +9,10 @@
 // header, blank lines and lines with fewer than two fields are skipped.
 QList<PhoneDevice> parseDeviceList(const QString& output);
 
-// "device", "unauthorized", "offline" exactly; any other word is unsupported.
+// "device", "unauthorized", "offline" exactly; the handshake's "authorizing" waits for the
+// phone's answer like "unauthorized", and "connecting" is a connection not up yet like
+// "offline". Any other word is unsupported.
 AdbDeviceState deviceStateFromWord(const QString& word);
+
+// The state word Linux's adb prints for a phone it may not open: "no permissions (…)".
+inline constexpr char noPermissionsStateWord[] = "no permissions";

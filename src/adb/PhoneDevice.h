@@ -23,6 +23,8 @@ struct PhoneDevice {
     // The name the owner knows the phone by ("Xiaomi 14" for model 23127PN0CC); empty when the
     // phone names none or has not been inspected yet.
     QString marketName;
+    // adb's own word for the state ("device", "authorizing", "no permissions"), as listed.
+    QString stateWord;
 
     bool operator==(const PhoneDevice&) const = default;
 };

@@ -66,6 +66,7 @@ void ProcessOutputPipe::readAvailable() {
                 m_overflowed = true;
                 m_notifier->setEnabled(false);
                 emit overflow();
+                emit ended();
                 return;
             }
             m_data.append(buffer, n);
@@ -86,4 +87,5 @@ void ProcessOutputPipe::finish() {
     m_notifier->setEnabled(false);
     m_finished = true;
     emit finished();
+    emit ended();
 }

@@ -35,6 +35,9 @@ public:
 signals:
     void finished();
     void overflow();
+    // After either of the two: the stream is done, one way or the other. Emitted once, so
+    // that a single wait on it can never be woken twice.
+    void ended();
 
 private:
     void readAvailable();

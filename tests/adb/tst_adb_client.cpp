@@ -217,6 +217,10 @@ void TestAdbClient::runQuery_data() {
     QTest::newRow("named serial not found")
         << QByteArray() << 1 << QByteArray("error: device 'R58M12ABCDE' not found\n")
         << QStringLiteral("error: device 'R58M12ABCDE' not found");
+    // The phone is in its handshake: not an answer about the permission.
+    QTest::newRow("still authorizing")
+        << QByteArray() << 1 << QByteArray("error: device still authorizing\n")
+        << QStringLiteral("error: device still authorizing");
     QTest::newRow("named serial not found with exit 0 is an answer")
         << QByteArray("device 'x' not found\n") << 0 << QByteArray() << QString();
 }

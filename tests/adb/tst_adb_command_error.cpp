@@ -87,6 +87,14 @@ void TestAdbCommandError::textTests_data() {
     QTest::newRow("closed line in capitals among others")
         << QStringLiteral("x") << true << QStringLiteral("warning: slow\n  ERROR: Closed  ")
         << false << true;
+    // adb refuses commands while the phone is in its handshake.
+    QTest::newRow("still authorizing")
+        << QStringLiteral("x") << true << QStringLiteral("error: device still authorizing\n")
+        << false << true;
+    QTest::newRow("still connecting")
+        << QStringLiteral("error: Device still connecting") << false << QString() << false << true;
+    QTest::newRow("authorizing alone")
+        << QStringLiteral("authorizing") << false << QString() << false << false;
     QTest::newRow("a stream closed") << QStringLiteral("java.io.IOException: Stream closed")
                                      << false << QString() << false << false;
     QTest::newRow("closed line with more words")

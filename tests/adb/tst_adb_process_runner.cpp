@@ -62,6 +62,7 @@ private slots:
     void timeOut_data();
     void timeOut();
     void grandchildHoldingAPipe();
+    void outputPassesTheLimitAfterExit();
     void startFailure_data();
     void startFailure();
     void abandonedRunStillEndsItsProcess();
@@ -175,6 +176,23 @@ void TestAdbProcessRunner::grandchildHoldingAPipe() {
     QCOMPARE(outcome.value->standardError, QStringLiteral("err\n"));
     // It waited for the stream rather than cutting it off at the child's exit.
     QVERIFY(clock.elapsed() >= AdbProcessRunner::collectWindow.count() - 100);
+}
+
+void TestAdbProcessRunner::outputPassesTheLimitAfterExit() {
+    // The grandchild writes only once the script is gone (reaped), so the limit is passed
+    // while the runner collects the streams, not while it waits for the exit.
+    const Script script("p=$$\n"
+                        "(while kill -0 $p 2>/dev/null; do sleep 0.01; done\n"
+                        " head -c " +
+                        QByteArray::number(AdbProcessRunner::outputLimit + 1) +
+                        " /dev/zero) &\n"
+                        "exit 0");
+    const auto outcome = runScript(script, 20s);
+    QVERIFY(outcome.finished);
+    QVERIFY(outcome.value);
+    QCOMPARE(outcome.value->exitCode, 0);
+    QVERIFY(outcome.value->outputLimitExceeded);
+    QCOMPARE(outcome.value->standardOutput, QString());
 }
 
 void TestAdbProcessRunner::startFailure_data() {

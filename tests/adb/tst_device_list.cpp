@@ -7,7 +7,7 @@ Q_DECLARE_METATYPE(QList<PhoneDevice>)
 namespace {
 
 PhoneDevice phone(const QString& serial, AdbDeviceState state, const QString& model = {}) {
-    return PhoneDevice{serial, state, model, {}, {}, std::nullopt, {}};
+    return PhoneDevice{serial, state, model, {}, {}, std::nullopt, {}, {}};
 }
 
 } // namespace
@@ -18,6 +18,8 @@ class TestDeviceList : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void stateWords_data();
+    void stateWords();
 };
 
 void TestDeviceList::parse_data() {
@@ -91,7 +93,45 @@ void TestDeviceList::parse_data() {
 
 void TestDeviceList::parse() {
     QFETCH(QString, output);
-    QTEST(parseDeviceList(output), "devices");
+    QList<PhoneDevice> parsed = parseDeviceList(output);
+    for (PhoneDevice& device : parsed)
+        device.stateWord.clear(); // stateWords() covers them
+    QTEST(parsed, "devices");
+}
+
+// The handshake's words, and adb's own word kept for the log.
+void TestDeviceList::stateWords_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<AdbDeviceState>("state");
+    QTest::addColumn<QString>("word");
+
+    using S = AdbDeviceState;
+    QTest::newRow("device") << QStringLiteral("R58M1 device usb:1-1 model:SM_G991B") << S::ready
+                            << QStringLiteral("device");
+    QTest::newRow("authorizing waits for the phone's answer")
+        << QStringLiteral("R58M1 authorizing usb:1-1 transport_id:4") << S::unauthorized
+        << QStringLiteral("authorizing");
+    QTest::newRow("connecting is not up yet") << QStringLiteral("127.0.0.1:5555 connecting")
+                                              << S::offline << QStringLiteral("connecting");
+    QTest::newRow("no permissions (Linux without udev rules)")
+        << QStringLiteral("R58M1\tno permissions (missing udev rules? user is in the plugdev "
+                          "group); see [http://developer.android.com/tools/device.html] usb:1-1")
+        << S::unsupported << QStringLiteral("no permissions");
+    QTest::newRow("a serial named no is not a permission word")
+        << QStringLiteral("R58M1 no usb:1-1") << S::unsupported << QStringLiteral("no");
+    QTest::newRow("recovery") << QStringLiteral("R58M1 recovery") << S::unsupported
+                              << QStringLiteral("recovery");
+    QTest::newRow("Authorizing in capitals is not the handshake")
+        << QStringLiteral("R58M1 Authorizing") << S::unsupported << QStringLiteral("Authorizing");
+}
+
+void TestDeviceList::stateWords() {
+    QFETCH(QString, line);
+    const QList<PhoneDevice> parsed = parseDeviceList(QStringLiteral("List of devices attached\n") +
+                                                      line + QStringLiteral("\n\n"));
+    QCOMPARE(parsed.size(), 1);
+    QTEST(parsed.first().state, "state");
+    QTEST(parsed.first().stateWord, "word");
 }
 
 QTEST_GUILESS_MAIN(TestDeviceList)

@@ -182,7 +182,7 @@ void TestPhoneIdentity::withIdentity() {
     const PhoneDevice listed{QStringLiteral("s1"),        AdbDeviceState::ready,
                              QStringLiteral("From List"), QStringLiteral("old"),
                              QStringLiteral("9"),         RomInfo{QStringLiteral("MIUI"), 12},
-                             QStringLiteral("Old Name")};
+                             QStringLiteral("Old Name"),  QStringLiteral("device")};
 
     const PhoneDevice full =
         ::withIdentity(listed, getprop({{"ro.product.manufacturer", "OPPO"},
@@ -191,6 +191,7 @@ void TestPhoneIdentity::withIdentity() {
                                         {"ro.build.version.oplusrom", "V14.0"}}));
     QCOMPARE(full.serial, listed.serial);
     QCOMPARE(full.state, listed.state);
+    QCOMPARE(full.stateWord, listed.stateWord);
     QCOMPARE(full.manufacturer, QStringLiteral("OPPO"));
     QCOMPARE(full.model, QStringLiteral("PHB110"));
     QCOMPARE(full.androidVersion, QStringLiteral("14"));

@@ -52,6 +52,11 @@ private slots:
             << "Error: Closed" << false << false << true << C::transportLost;
         QTest::newRow("closed line after other output")
             << "Success\nerror: closed" << false << false << false << C::transportLost;
+        // A second refusal during the handshake, after the one retry.
+        QTest::newRow("still authorizing")
+            << "error: device still authorizing" << false << false << false << C::transportLost;
+        QTest::newRow("still connecting during grant")
+            << "error: device still connecting" << false << false << true << C::transportLost;
         QTest::newRow("stream closed names no transport")
             << "java.io.IOException: Stream closed" << false << false << false << C::unknown;
         QTest::newRow("closed line with more words")
