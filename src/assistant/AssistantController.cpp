@@ -8,6 +8,7 @@
 #include "FailureDescription.h"
 #include "PermissionCheck.h"
 #include "PermissionCommands.h"
+#include "UsbBus.h"
 #include "VersionRule.h"
 
 #include <QCoreApplication>
@@ -73,12 +74,15 @@ struct LaterDeleter {
 // controller was destroyed still touches only live memory; disposal voids its results through
 // `disposed` and `generation`, and `owner` (a QPointer) is the only way back to the QObject.
 struct AssistantController::State : std::enable_shared_from_this<State> {
-    State(std::shared_ptr<AdbTool> tool, Timing timing, AssistantController* owner)
-        : client(std::make_shared<AdbClient>(std::move(tool))), timing(timing), owner(owner) {}
+    State(std::shared_ptr<AdbTool> tool, Timing timing, AssistantController* owner,
+          std::unique_ptr<UsbBus> usbBus)
+        : client(std::make_shared<AdbClient>(std::move(tool))), timing(timing), owner(owner),
+          usbBus(std::move(usbBus)) {}
 
     std::shared_ptr<AdbClient> client;
     const Timing timing;
     QPointer<AssistantController> owner;
+    const std::unique_ptr<UsbBus> usbBus;
 
     AssistantStage stage = AssistantStage::initializing;
     bool busy = false;
@@ -88,6 +92,12 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     std::optional<AssistantStage> stageBeforeFailure;
     std::optional<QString> notice;
     std::optional<QString> preferredSerial;
+    UsbSighting usb;
+    // Listings in a row that found no phone while the bus showed a phone's adb interface.
+    int unlistedDebuggingListings = 0;
+    std::optional<QString> lastUsbLogLine;
+    // adb's words for the phones not in "device" at the last listing that logged them.
+    QStringList lastListingStates;
     DiagnosticsLog diagnostics;
     quint64 generation = 0;
     bool disposed = false;
@@ -239,6 +249,60 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
         owner.clear();
     }
 
+    // One line when the phones that adb lists outside "device" change, with adb's own word
+    // ("authorizing", "no permissions"); quiet while they stay the same.
+    void logListingStates(const QList<PhoneDevice>& listed) {
+        QStringList states;
+        for (const PhoneDevice& device : listed) {
+            if (device.state != AdbDeviceState::ready)
+                states << device.serial + QLatin1Char(' ') + device.stateWord;
+        }
+        if (states == lastListingStates)
+            return;
+        lastListingStates = states;
+        if (!states.isEmpty())
+            log(QStringLiteral("连接组件列出的手机状态：") + states.join(QStringLiteral("，")));
+    }
+
+    // After a listing: what the USB bus shows matters only while adb finds no phone. A phone
+    // that adb lists (or that is being inspected) makes an older look at the bus stale.
+    void followUsb() {
+        if (disposed)
+            return;
+        if (stage == AssistantStage::noDevice) {
+            readUsb();
+            return;
+        }
+        unlistedDebuggingListings = 0;
+        if (!waitsForPhone(stage))
+            usb = UsbSighting{};
+        else
+            usb.debuggingUnreachable = false;
+    }
+
+    void readUsb() {
+        UsbSighting next;
+        if (usbBus) {
+            if (const std::optional<QList<UsbDeviceInfo>> onBus = usbBus->listDevices()) {
+                next.known = true;
+                next.phone = mostTellingPhone(*onBus);
+            }
+        }
+        const bool unlistedDebugging = next.phone && next.phone->adbInterface && devices.isEmpty();
+        unlistedDebuggingListings = unlistedDebugging ? qMin(unlistedDebuggingListings + 1, 2) : 0;
+        next.debuggingUnreachable = unlistedDebuggingListings >= 2;
+
+        const std::optional<QString> line = usbLogLine(next);
+        if (line && line != lastUsbLogLine) {
+            lastUsbLogLine = line;
+            log(*line);
+        }
+        if (next != usb) {
+            usb = next;
+            notify();
+        }
+    }
+
     // --- operations: started without waiting; each catches everything it can meet ---
 
     QCoro::Task<> start() {
@@ -379,6 +443,7 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
             co_return;
         devices = listed;
         appStatus.reset();
+        logListingStates(listed);
 
         if (manual || !preferredSerial) {
             QList<PhoneDevice> ready;
@@ -402,6 +467,8 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
                 setStage(AssistantStage::unsupportedDeviceState);
             else
                 setStage(AssistantStage::noDevice);
+            if (isCurrent(g))
+                followUsb();
             co_return;
         }
 
@@ -419,6 +486,8 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
         } else {
             stageForDevice(wanted);
         }
+        if (isCurrent(g))
+            followUsb();
     }
 
     // With a generation the caller (detect) holds busy; without one this call owns it.
@@ -577,11 +646,12 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
 };
 
 AssistantController::AssistantController(QObject* parent)
-    : AssistantController(std::make_shared<AdbTool>(), Timing{}, parent) {}
+    : AssistantController(std::make_shared<AdbTool>(), Timing{}, parent, makeSystemUsbBus()) {}
 
 AssistantController::AssistantController(std::shared_ptr<AdbTool> tool, Timing timing,
-                                         QObject* parent)
-    : QObject(parent), m_state(std::make_shared<State>(std::move(tool), timing, this)) {}
+                                         QObject* parent, std::unique_ptr<UsbBus> usbBus)
+    : QObject(parent),
+      m_state(std::make_shared<State>(std::move(tool), timing, this, std::move(usbBus))) {}
 
 AssistantController::~AssistantController() {
     dispose();
@@ -617,6 +687,10 @@ std::optional<QString> AssistantController::notice() const {
 
 std::optional<QString> AssistantController::preferredSerial() const {
     return m_state->preferredSerial;
+}
+
+UsbSighting AssistantController::usbSighting() const {
+    return m_state->usb;
 }
 
 QStringList AssistantController::logLines() const {

@@ -3,6 +3,8 @@
 #include "AppStatus.h"
 #include "AssistantVocabulary.h"
 #include "PhoneDevice.h"
+#include "UsbBus.h"
+#include "UsbSighting.h"
 
 #include <QObject>
 #include <QString>
@@ -32,8 +34,10 @@ public:
 
     // Production: the bundle's adb, the built-in digest table, the fixed intervals.
     explicit AssistantController(QObject* parent = nullptr);
-    // Tests: another adb tool and shorter intervals.
-    AssistantController(std::shared_ptr<AdbTool> tool, Timing timing, QObject* parent = nullptr);
+    // Tests: another adb tool, shorter intervals and a described USB bus (none: the bus is
+    // unknown).
+    AssistantController(std::shared_ptr<AdbTool> tool, Timing timing, QObject* parent = nullptr,
+                        std::unique_ptr<UsbBus> usbBus = nullptr);
     ~AssistantController() override;
 
     AssistantStage stage() const;
@@ -44,6 +48,7 @@ public:
     std::optional<AssistantStage> stageBeforeFailure() const;
     std::optional<QString> notice() const;
     std::optional<QString> preferredSerial() const;
+    UsbSighting usbSighting() const;
     QStringList logLines() const;
     QString diagnosticsText() const;
     bool disposed() const;

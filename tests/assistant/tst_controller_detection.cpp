@@ -100,6 +100,17 @@ private slots:
         QTest::newRow("unauthorized before offline")
             << QList<ListedPhone>{{"Z0000001", "offline"}, {"A1B2C3D4E5", "unauthorized"}}
             << Stage::phoneConfirmationRequired;
+        // The handshake of every connection: the phone is fine, it has not answered yet.
+        QTest::newRow("authorizing") << QList<ListedPhone>{{"A1B2C3D4E5", "authorizing"}}
+                                     << Stage::phoneConfirmationRequired;
+        QTest::newRow("connecting")
+            << QList<ListedPhone>{{"A1B2C3D4E5", "connecting"}} << Stage::connectionUnstable;
+        QTest::newRow("no permissions")
+            << QList<ListedPhone>{{"A1B2C3D4E5",
+                                   "no permissions (missing udev rules? user is in "
+                                   "the plugdev group); see "
+                                   "[http://developer.android.com/tools/device.html]"}}
+            << Stage::unsupportedDeviceState;
     }
     void backgroundDetection() {
         QFETCH(QList<ListedPhone>, listed);
@@ -270,6 +281,64 @@ private slots:
         QCOMPARE(bundle.countCalls(QStringLiteral("shell getprop$")), 2);
         QVERIFY(!recorder.stages().contains(Stage::failure));
         QCOMPARE(controller.failure(), std::nullopt);
+    }
+
+    // adb refuses commands while the phone is still in its handshake: one retry, as for a
+    // short break, and a second refusal is a lost connection.
+    void handshakeRefusalIsRetriedOnce_data() {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<Stage>("expected");
+        QTest::newRow("authorizing once") << "error: device still authorizing" << 1 << Stage::ready;
+        QTest::newRow("connecting once") << "error: device still connecting" << 1 << Stage::ready;
+        QTest::newRow("authorizing twice")
+            << "error: device still authorizing" << 2 << Stage::failure;
+    }
+    void handshakeRefusalIsRetriedOnce() {
+        QFETCH(QString, refusal);
+        QFETCH(int, refusals);
+        QFETCH(Stage, expected);
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        scenario.preparable().listing({listingOf({{phoneA().serial}})});
+        QList<FakeResponse> responses(refusals, failWith(refusal));
+        responses.append(answer(phoneA().getprop()));
+        scenario.on(phoneA().shellPattern(QStringLiteral("getprop$")), responses);
+        phoneA().addTo(scenario);
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+
+        controller.start();
+        WAIT_FOR_STAGE(controller, expected);
+        QCOMPARE(logMessages(controller).count(retryLine), 1);
+        QCOMPARE(bundle.countCalls(QStringLiteral("shell getprop$")), 2);
+        if (expected == Stage::failure)
+            QCOMPARE(controller.failure()->code, AssistantErrorCode::transportLost);
+        else
+            QCOMPARE(controller.failure(), std::nullopt);
+    }
+
+    // A listing's phones outside "device" are logged with adb's own word, once while they stay.
+    void listingLogsAdbsStateWord() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        scenario.preparable().listing({listingOf({{phoneA().serial, "authorizing"}}),
+                                       listingOf({{phoneA().serial, "authorizing"}}),
+                                       listingOf({{phoneA().serial, "unauthorized"}})});
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), quickTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
+        QTRY_VERIFY_WITH_TIMEOUT(bundle.countCalls(QStringLiteral("^devices -l$")) >= 4, 15000);
+
+        const QString hidden = QString(4, QChar(0x2022)) + phoneA().serial.right(4);
+        const QStringList lines = logMessages(controller).filter(QStringLiteral("连接组件列出"));
+        QCOMPARE(lines, (QStringList{QStringLiteral("连接组件列出的手机状态：") + hidden +
+                                         QStringLiteral(" authorizing"),
+                                     QStringLiteral("连接组件列出的手机状态：") + hidden +
+                                         QStringLiteral(" unauthorized")}));
     }
 
     void secondDropEndsInFailure() {

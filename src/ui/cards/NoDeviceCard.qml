@@ -2,14 +2,27 @@ import QtQuick
 import QtQuick.Layouts
 import Zorvan.Assistant
 
-// No phone yet: what to check, the re-detect button, the controller's notice after a manual
-// re-detect that still found nothing, and more hints behind a collapsed section.
+// No phone yet: what to check (ticked off as far as the USB bus shows), what keeps a phone with
+// USB debugging from the assistant, the re-detect button, the controller's notice after a
+// manual re-detect that still found nothing, and more hints behind a collapsed section.
 FullWidthColumn {
     id: root
 
     property string notice: ""
+    // Three rows of {title, hint, status}.
+    property var checklist: []
+    property string usbNoticeTitle: ""
+    property string usbNoticeMessage: ""
     property var redetect: null
     property var openTutorial: null
+
+    function row(index) {
+        return root.checklist[index] || {
+            "title": "",
+            "hint": "",
+            "status": "pending"
+        };
+    }
 
     spacing: 16
 
@@ -26,21 +39,25 @@ FullWidthColumn {
 
         InfoRow {
             leading: StepStatusIcon {
-                status: "pending"
+                objectName: "checklistStatus0"
+                status: root.row(0).status
             }
             valueItem: ChecklistItemText {
-                title: "使用支持数据传输的数据线"
-                hint: "部分充电线无法连接设备"
+                objectName: "checklistItem0"
+                title: root.row(0).title
+                hint: root.row(0).hint
             }
         }
 
         InfoRow {
             leading: StepStatusIcon {
-                status: "pending"
+                objectName: "checklistStatus1"
+                status: root.row(1).status
             }
             valueItem: ChecklistItemText {
-                title: "打开手机的 USB 调试"
-                hint: "在开发者选项中开启，不同品牌位置不同"
+                objectName: "checklistItem1"
+                title: root.row(1).title
+                hint: root.row(1).hint
             }
             trailing: TutorialLink {
                 objectName: "checklistTutorialLink"
@@ -51,13 +68,24 @@ FullWidthColumn {
 
         InfoRow {
             leading: StepStatusIcon {
-                status: "pending"
+                objectName: "checklistStatus2"
+                status: root.row(2).status
             }
             valueItem: ChecklistItemText {
-                title: "在手机上允许这台电脑调试"
-                hint: "弹窗出现时勾选“始终允许”，再点击允许"
+                objectName: "checklistItem2"
+                title: root.row(2).title
+                hint: root.row(2).hint
             }
         }
+    }
+
+    NoticeBox {
+        objectName: "usbNotice"
+        visible: root.usbNoticeTitle !== ""
+        tone: "amber"
+        icon: 0xF660
+        title: root.usbNoticeTitle
+        message: root.usbNoticeMessage
     }
 
     ActionBar {

@@ -89,8 +89,10 @@ const BrandTutorial& tutorialFor(PhoneBrand brand) {
     return tutorials.last(); // "other": unreachable while every brand has a row
 }
 
-PhoneBrand tutorialStartBrand(const std::optional<AppStatus>& appStatus) {
-    if (!appStatus)
-        return PhoneBrand::xiaomi;
-    return brandFromManufacturer(appStatus->device.manufacturer);
+PhoneBrand tutorialStartBrand(const std::optional<AppStatus>& appStatus, const UsbSighting& usb) {
+    if (appStatus)
+        return brandFromManufacturer(appStatus->device.manufacturer);
+    if (usb.known && usb.phone && usb.phone->maker)
+        return usb.phone->maker->brand;
+    return PhoneBrand::xiaomi;
 }

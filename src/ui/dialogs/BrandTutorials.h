@@ -2,6 +2,7 @@
 
 #include "AppStatus.h"
 #include "PhoneBrand.h"
+#include "UsbSighting.h"
 
 #include <QList>
 #include <QString>
@@ -26,5 +27,7 @@ const QList<BrandTutorial>& brandTutorials();
 // Every brand has a tutorial.
 const BrandTutorial& tutorialFor(PhoneBrand brand);
 
-// The brand of the inspected phone, or xiaomi before any phone was inspected.
-PhoneBrand tutorialStartBrand(const std::optional<AppStatus>& appStatus);
+// The brand of the inspected phone; before any phone was inspected, the brand of a phone maker's
+// phone on the USB bus; otherwise xiaomi.
+PhoneBrand tutorialStartBrand(const std::optional<AppStatus>& appStatus,
+                              const UsbSighting& usb = {});

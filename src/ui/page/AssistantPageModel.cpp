@@ -5,6 +5,7 @@
 #include "DevicePill.h"
 #include "FailureAdvice.h"
 #include "FlowProgress.h"
+#include "NoDeviceChecklist.h"
 #include "PhoneLabels.h"
 #include "StageCards.h"
 #include "VersionRule.h"
@@ -73,6 +74,24 @@ QVariantMap chooserCard(const AssistantPageState& state) {
     return card;
 }
 
+QVariantMap noDeviceCard(const AssistantPageState& state) {
+    const NoDeviceChecklist checklist = noDeviceChecklistFor(state.usb);
+    QVariantList rows;
+    for (const NoDeviceChecklistRow& row : checklist.rows) {
+        rows.append(QVariantMap{{QStringLiteral("title"), row.title},
+                                {QStringLiteral("hint"), row.hint},
+                                {QStringLiteral("status"), statusName(row.status)},
+                                {QStringLiteral("offersTutorial"), row.offersTutorial}});
+    }
+    QVariantMap card{{QStringLiteral("notice"), state.notice.value_or(QString())},
+                     {QStringLiteral("checklist"), rows}};
+    if (checklist.notice) {
+        card.insert(QStringLiteral("usbNoticeTitle"), checklist.notice->title);
+        card.insert(QStringLiteral("usbNoticeMessage"), checklist.notice->message);
+    }
+    return card;
+}
+
 // The rows that the app check, ready and success cards share.
 QVariantMap phoneCard(const AssistantPageState& state) {
     const std::optional<PhoneDevice> phone = inspectedPhone(state);
@@ -115,10 +134,10 @@ QVariantMap cardFor(const AssistantPageState& state) {
     case CardKind::progress:
         return headerCard(progressCardFor(state.stage).value_or(CardHeaderText{}));
     case CardKind::noDevice:
-        return {{QStringLiteral("notice"), state.notice.value_or(QString())}};
+        return noDeviceCard(state);
     case CardKind::attention:
         if (const auto situation = attentionSituationFor(state.stage))
-            return attentionCard(attentionCardFor(*situation));
+            return attentionCard(attentionCardFor(*situation, state.devices));
         return {};
     case CardKind::deviceChooser:
         return chooserCard(state);
@@ -161,9 +180,9 @@ std::optional<AssistantErrorCode> failureCode(const AssistantPageState& state) {
 } // namespace
 
 AssistantPageState pageStateOf(const AssistantController& controller) {
-    return {controller.stage(),     controller.busy(),    controller.devices(),
-            controller.appStatus(), controller.failure(), controller.stageBeforeFailure(),
-            controller.notice()};
+    return {controller.stage(),     controller.busy(),       controller.devices(),
+            controller.appStatus(), controller.failure(),    controller.stageBeforeFailure(),
+            controller.notice(),    controller.usbSighting()};
 }
 
 AssistantPageModel::AssistantPageModel(QObject* parent)
@@ -220,7 +239,7 @@ void AssistantPageModel::rebuild() {
 
     m_cardKind = cardComponentName(cardKindFor(m_state.stage));
     m_card = cardFor(m_state);
-    m_tutorialStartBrand = phoneBrandName(::tutorialStartBrand(m_state.appStatus));
+    m_tutorialStartBrand = phoneBrandName(::tutorialStartBrand(m_state.appStatus, m_state.usb));
     emit changed();
 }
 

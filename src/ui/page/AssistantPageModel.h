@@ -4,6 +4,7 @@
 #include "AssistantVocabulary.h"
 #include "PhoneDevice.h"
 #include "Shortcuts.h"
+#include "UsbSighting.h"
 
 #include <QList>
 #include <QObject>
@@ -27,6 +28,7 @@ struct AssistantPageState {
     std::optional<AssistantFailure> failure;
     std::optional<AssistantStage> stageBeforeFailure;
     std::optional<QString> notice;
+    UsbSighting usb;
 
     bool operator==(const AssistantPageState&) const = default;
 };

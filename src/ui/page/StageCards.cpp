@@ -1,5 +1,6 @@
 #include "StageCards.h"
 
+#include "DeviceListParser.h"
 #include "PhoneLabels.h"
 
 namespace {
@@ -71,7 +72,20 @@ std::optional<CardHeaderText> progressCardFor(AssistantStage stage) {
     }
 }
 
-AttentionCardContent attentionCardFor(AttentionSituation situation) {
+namespace {
+
+bool lacksUsbAccess(const QList<PhoneDevice>& devices) {
+    for (const PhoneDevice& device : devices) {
+        if (device.stateWord == QLatin1String(noPermissionsStateWord))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AttentionCardContent attentionCardFor(AttentionSituation situation,
+                                      const QList<PhoneDevice>& devices) {
     switch (situation) {
     case AttentionSituation::phoneConfirmationRequired:
         // Return re-detects here (the user answers on the phone, then confirms), so the
@@ -100,7 +114,11 @@ AttentionCardContent attentionCardFor(AttentionSituation situation) {
         return {iconWarning,
                 ZorvanTone::amber,
                 QStringLiteral("手机当前状态无法修复"),
-                QStringLiteral("请让手机正常开机并进入桌面，然后重新连接。"),
+                lacksUsbAccess(devices)
+                    ? QStringLiteral("电脑没有访问这部手机的权限。请安装 Android 的 udev 规则"
+                                     "（Debian 的 android-sdk-platform-tools-common "
+                                     "软件包），然后重新插拔数据线。")
+                    : QStringLiteral("请让手机正常开机并进入桌面，然后重新连接。"),
                 {},
                 redetect,
                 reloadHint,

@@ -2,6 +2,7 @@
 
 #include "AppStatus.h"
 #include "AssistantVocabulary.h"
+#include "PhoneDevice.h"
 
 #include <QList>
 #include <QString>
@@ -60,7 +61,10 @@ struct AttentionCardContent {
     bool operator==(const AttentionCardContent&) const = default;
 };
 
-AttentionCardContent attentionCardFor(AttentionSituation situation);
+// The listed phones tell an unsupported state that the computer causes itself: Linux's adb may
+// not open the phone without udev rules.
+AttentionCardContent attentionCardFor(AttentionSituation situation,
+                                      const QList<PhoneDevice>& devices = {});
 
 // The attention situation of a stage that shows an AttentionCard directly.
 std::optional<AttentionSituation> attentionSituationFor(AssistantStage stage);

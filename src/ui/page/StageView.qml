@@ -53,6 +53,9 @@ Item {
             return {
                 "objectName": kind,
                 "notice": Qt.binding(() => root.card.notice || ""),
+                "checklist": Qt.binding(() => root.card.checklist || []),
+                "usbNoticeTitle": Qt.binding(() => root.card.usbNoticeTitle || ""),
+                "usbNoticeMessage": Qt.binding(() => root.card.usbNoticeMessage || ""),
                 "redetect": Qt.binding(redetect),
                 "openTutorial": Qt.binding(() => root.openTutorial)
             };

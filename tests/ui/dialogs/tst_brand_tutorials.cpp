@@ -10,7 +10,14 @@ std::optional<AppStatus> inspectedPhone(QString manufacturer) {
     return status;
 }
 
+// A phone in charging mode on the bus, made by this vendor.
+std::optional<UsbPhone> usbPhone(quint16 vendorId) {
+    return UsbPhone{vendorId, 0x0001, false, usbPhoneMakerOf(vendorId)};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(UsbSighting)
 
 class BrandTutorialsTest : public QObject {
     Q_OBJECT
@@ -101,25 +108,43 @@ private slots:
 
     void startBrand_data() {
         QTest::addColumn<std::optional<AppStatus>>("appStatus");
+        QTest::addColumn<UsbSighting>("usb");
         QTest::addColumn<PhoneBrand>("brand");
         QTest::addColumn<QString>("label");
 
+        const UsbSighting nothing;
+        const UsbSighting vivo{true, usbPhone(0x2d95), false};
         QTest::newRow("no phone inspected")
-            << std::optional<AppStatus>() << PhoneBrand::xiaomi << "小米 / 红米";
-        QTest::newRow("HONOR") << inspectedPhone("HONOR") << PhoneBrand::honor << "荣耀";
-        QTest::newRow("OnePlus") << inspectedPhone("OnePlus") << PhoneBrand::oppo << "OPPO / 一加";
-        QTest::newRow("samsung") << inspectedPhone("samsung") << PhoneBrand::samsung << "三星";
+            << std::optional<AppStatus>() << nothing << PhoneBrand::xiaomi << "小米 / 红米";
+        // Before any inspection, the maker of the phone on the cable.
+        QTest::newRow("a vivo on USB")
+            << std::optional<AppStatus>() << vivo << PhoneBrand::vivo << "vivo";
+        QTest::newRow("a Google phone on USB")
+            << std::optional<AppStatus>() << UsbSighting{true, usbPhone(0x18d1), false}
+            << PhoneBrand::other << "其他品牌";
+        QTest::newRow("an unknown maker on USB")
+            << std::optional<AppStatus>() << UsbSighting{true, usbPhone(0x1234), false}
+            << PhoneBrand::xiaomi << "小米 / 红米";
+        QTest::newRow("the inspected phone wins")
+            << inspectedPhone("HONOR") << vivo << PhoneBrand::honor << "荣耀";
+        QTest::newRow("HONOR") << inspectedPhone("HONOR") << nothing << PhoneBrand::honor << "荣耀";
+        QTest::newRow("OnePlus") << inspectedPhone("OnePlus") << nothing << PhoneBrand::oppo
+                                 << "OPPO / 一加";
+        QTest::newRow("samsung") << inspectedPhone("samsung") << nothing << PhoneBrand::samsung
+                                 << "三星";
         // An inspected phone of an unknown maker starts on "other", not on xiaomi.
-        QTest::newRow("Google") << inspectedPhone("Google") << PhoneBrand::other << "其他品牌";
+        QTest::newRow("Google") << inspectedPhone("Google") << nothing << PhoneBrand::other
+                                << "其他品牌";
         QTest::newRow("empty manufacturer")
-            << inspectedPhone("") << PhoneBrand::other << "其他品牌";
+            << inspectedPhone("") << nothing << PhoneBrand::other << "其他品牌";
     }
     void startBrand() {
         QFETCH(std::optional<AppStatus>, appStatus);
+        QFETCH(UsbSighting, usb);
         QFETCH(PhoneBrand, brand);
         QFETCH(QString, label);
-        QCOMPARE(tutorialStartBrand(appStatus), brand);
-        QCOMPARE(tutorialFor(tutorialStartBrand(appStatus)).label, label);
+        QCOMPARE(tutorialStartBrand(appStatus, usb), brand);
+        QCOMPARE(tutorialFor(tutorialStartBrand(appStatus, usb)).label, label);
     }
 };
 

@@ -23,7 +23,22 @@ struct PageScenario {
     bool notice = false;
     // Stage chooseDevice: two phones of the same make and model.
     bool identicalPhones = false;
+    // What the USB bus shows while no phone is listed: "unknown", "none", "vivoCharging" or
+    // "oppoDebuggingUnreachable".
+    QString usb = QStringLiteral("unknown");
 };
+
+inline UsbSighting scenarioUsb(const QString& name) {
+    const UsbInterfaceClass mtp{0x06, 0x01, 0x01};
+    const UsbInterfaceClass adb{0xff, 0x42, 0x01};
+    if (name == QLatin1String("none"))
+        return {true, std::nullopt, false};
+    if (name == QLatin1String("vivoCharging"))
+        return {true, androidPhoneOf({0x2d95, 0x6003, {mtp}}), false};
+    if (name == QLatin1String("oppoDebuggingUnreachable"))
+        return {true, androidPhoneOf({0x22d9, 0x2769, {mtp, adb}}), true};
+    return {};
+}
 
 inline std::optional<PhoneDevice>
 scenarioPhone(const QString& name, const QString& serial = QStringLiteral("8A7X0B2C4D")) {
@@ -131,6 +146,7 @@ inline AssistantPageState pageStateFor(const PageScenario& scenario) {
     }
     switch (scenario.stage) {
     case AssistantStage::noDevice:
+        state.usb = scenarioUsb(scenario.usb);
         if (scenario.notice)
             state.notice =
                 QStringLiteral("仍未检测到手机，请检查数据线和手机上的 USB 调试设置后再试。");

@@ -532,6 +532,46 @@ private slots:
         QCOMPARE(scene.shown("troubleshooting")->property("expanded").toBool(), false);
     }
 
+    // The checklist ticks off what the USB bus proves; the notice names what holds a phone
+    // whose USB debugging is on.
+    void noDeviceChecklistFollowsTheBus_data() {
+        QTest::addColumn<QString>("usb");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::addColumn<QString>("cableHint");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("unknown") << "unknown" << QStringList{"pending", "pending", "pending"}
+                                 << "部分充电线无法连接设备" << false;
+        QTest::newRow("vivo charging")
+            << "vivoCharging" << QStringList{"done", "current", "pending"}
+            << "已通过 USB 发现手机（vivo）" << false;
+        QTest::newRow("debugging unreachable")
+            << "oppoDebuggingUnreachable" << QStringList{"done", "done", "pending"}
+            << "已通过 USB 发现手机（OPPO / realme）" << true;
+    }
+    void noDeviceChecklistFollowsTheBus() {
+        QFETCH(QString, usb);
+        QFETCH(QStringList, statuses);
+        QFETCH(QString, cableHint);
+        QFETCH(bool, notice);
+        PageScenario scenario;
+        scenario.stage = Stage::noDevice;
+        scenario.usb = usb;
+        PageScene scene(pageStateFor(scenario));
+        QVERIFY(scene.isReady());
+        QStringList shown;
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem* icon = scene.shown(QStringLiteral("checklistStatus%1").arg(i));
+            QVERIFY(icon);
+            shown.append(icon->property("status").toString());
+        }
+        QCOMPARE(shown, statuses);
+        QCOMPARE(scene.shown("checklistItem0")->property("hint").toString(), cableHint);
+        QCOMPARE(scene.shown("usbNotice") != nullptr, notice);
+        if (notice)
+            QCOMPARE(scene.shown("usbNotice")->property("title").toString(),
+                     QStringLiteral("手机已打开 USB 调试，但助手无法访问它"));
+    }
+
     void scrollPositionSurvivesRebuilds() {
         PageScene scene(stateOf(Stage::failure, "oppo", Code::grantRejected), QSize(600, 420));
         QVERIFY(scene.isReady());
@@ -557,6 +597,12 @@ private slots:
         QTest::newRow("flow panel, before any inspection")
             << stateOf(Stage::noDevice, "honor") << "tutorialLink"
             << "xiaomi";
+        PageScenario vivoOnUsb;
+        vivoOnUsb.stage = Stage::noDevice;
+        vivoOnUsb.usb = QStringLiteral("vivoCharging");
+        QTest::newRow("checklist link, a vivo on USB")
+            << pageStateFor(vivoOnUsb) << "checklistTutorialLink"
+            << "vivo";
         QTest::newRow("failure card, oppo")
             << stateOf(Stage::failure, "oppo", Code::grantRejected) << "打开连接教程"
             << "oppo";

@@ -137,6 +137,39 @@ private slots:
         QCOMPARE(card.autoDetect, autoDetect);
     }
 
+    // Linux's adb may not open a phone without udev rules: the computer, not the phone, is
+    // what needs fixing.
+    void unsupportedPhoneWithoutUsbAccess_data() {
+        QTest::addColumn<QStringList>("stateWords");
+        QTest::addColumn<QString>("subtitle");
+        const QString udev = "电脑没有访问这部手机的权限。请安装 Android 的 udev 规则（Debian 的 "
+                             "android-sdk-platform-tools-common 软件包），然后重新插拔数据线。";
+        const QString boot = "请让手机正常开机并进入桌面，然后重新连接。";
+        QTest::newRow("no permissions") << QStringList{"no permissions"} << udev;
+        QTest::newRow("beside a phone in recovery")
+            << QStringList{"recovery", "no permissions"} << udev;
+        QTest::newRow("recovery") << QStringList{"recovery"} << boot;
+        QTest::newRow("a state word no") << QStringList{"no"} << boot;
+    }
+    void unsupportedPhoneWithoutUsbAccess() {
+        QFETCH(QStringList, stateWords);
+        QFETCH(QString, subtitle);
+        QList<PhoneDevice> devices;
+        for (const QString& word : stateWords) {
+            PhoneDevice device;
+            device.serial = QStringLiteral("R58M%1").arg(devices.size());
+            device.stateWord = word;
+            devices.append(device);
+        }
+        const AttentionCardContent card =
+            attentionCardFor(AttentionSituation::unsupportedDeviceState, devices);
+        QCOMPARE(card.title, QStringLiteral("手机当前状态无法修复"));
+        QCOMPARE(card.subtitle, subtitle);
+        // The other situations do not change with it.
+        QCOMPARE(attentionCardFor(AttentionSituation::connectionUnstable, devices),
+                 attentionCardFor(AttentionSituation::connectionUnstable));
+    }
+
     void attentionSituationOfStages() {
         QCOMPARE(attentionSituationFor(AssistantStage::phoneConfirmationRequired),
                  AttentionSituation::phoneConfirmationRequired);

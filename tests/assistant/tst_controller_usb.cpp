@@ -1,0 +1,195 @@
+#include "ControllerFixture.h"
+#include "UsbBus.h"
+
+using Stage = AssistantStage;
+
+namespace {
+
+// The bus a test describes; the test changes it while the controller polls.
+struct DescribedBus {
+    std::optional<QList<UsbDeviceInfo>> devices = QList<UsbDeviceInfo>{};
+    int listings = 0;
+};
+
+class FakeUsbBus : public UsbBus {
+public:
+    explicit FakeUsbBus(std::shared_ptr<DescribedBus> bus) : m_bus(std::move(bus)) {}
+    std::optional<QList<UsbDeviceInfo>> listDevices() override {
+        ++m_bus->listings;
+        return m_bus->devices;
+    }
+
+private:
+    std::shared_ptr<DescribedBus> m_bus;
+};
+
+const UsbInterfaceClass mtp{0x06, 0x01, 0x01};
+const UsbInterfaceClass adbInterface{0xff, 0x42, 0x01};
+
+UsbDeviceInfo vivoCharging() {
+    return {0x2d95, 0x6003, {mtp}};
+}
+UsbDeviceInfo vivoDebugging() {
+    return {0x2d95, 0x6002, {mtp, adbInterface}};
+}
+UsbDeviceInfo keyboard() {
+    return {0x046d, 0xc31c, {{0x03, 0x01, 0x01}}};
+}
+
+FakeAdbScenario noPhoneListed() {
+    FakeAdbScenario scenario;
+    scenario.preparable().listing({listingOf({})});
+    return scenario;
+}
+
+QStringList usbLines(const AssistantController& controller) {
+    return logMessages(controller).filter(QRegularExpression(QStringLiteral("^USB：")));
+}
+
+} // namespace
+
+namespace QTest {
+template <> inline char* toString(const UsbSighting& sighting) {
+    QString text = sighting.known ? QStringLiteral("known") : QStringLiteral("unknown");
+    if (sighting.phone)
+        text += QStringLiteral(" phone ") + usbIdText(*sighting.phone) +
+                (sighting.phone->adbInterface ? QStringLiteral(" adb") : QString());
+    if (sighting.debuggingUnreachable)
+        text += QStringLiteral(" unreachable");
+    return qstrdup(qPrintable(text));
+}
+} // namespace QTest
+
+class ControllerUsbTest : public QObject {
+    Q_OBJECT
+private slots:
+    // What the bus shows follows the phone through its modes, with one log line and one
+    // notification per change and none for polls that find the same.
+    void busFollowedWhileNoPhoneIsListed() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(noPhoneListed());
+        const auto bus = std::make_shared<DescribedBus>();
+        bus->devices = QList<UsbDeviceInfo>{keyboard()};
+        AssistantController controller(bundle.makeTool(), quickTiming(), nullptr,
+                                       std::make_unique<FakeUsbBus>(bus));
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QCOMPARE(controller.usbSighting(), (UsbSighting{true, std::nullopt, false}));
+        QCOMPARE(usbLines(controller), QStringList{QStringLiteral("USB：未发现手机")});
+
+        // Quiet polls: nothing new, nothing said.
+        StageRecorder recorder(controller);
+        int before = bus->listings;
+        QTRY_VERIFY_WITH_TIMEOUT(bus->listings >= before + 3, 15000);
+        QCOMPARE(recorder.notifications(), 0);
+        QCOMPARE(usbLines(controller).size(), 1);
+
+        // A data cable: the phone shows in charging mode.
+        bus->devices = QList<UsbDeviceInfo>{keyboard(), vivoCharging()};
+        QTRY_VERIFY_WITH_TIMEOUT(controller.usbSighting().phone.has_value(), 15000);
+        QCOMPARE(controller.usbSighting().phone->adbInterface, false);
+        QVERIFY(recorder.notifications() > 0);
+        QCOMPARE(usbLines(controller).last(),
+                 QStringLiteral("USB：发现手机（vivo，2d95:6003），未开启 USB 调试"));
+
+        // USB debugging on, yet adb lists nothing: said at once, shown after two listings.
+        bus->devices = QList<UsbDeviceInfo>{vivoDebugging()};
+        QTRY_VERIFY_WITH_TIMEOUT(controller.usbSighting().phone->adbInterface, 15000);
+        QCOMPARE(
+            usbLines(controller).last(),
+            QStringLiteral("USB：发现手机（vivo，2d95:6002），已开启 USB 调试，但连接组件未列出"));
+        QTRY_VERIFY_WITH_TIMEOUT(controller.usbSighting().debuggingUnreachable, 15000);
+        recorder.clear();
+        before = bus->listings;
+        QTRY_VERIFY_WITH_TIMEOUT(bus->listings >= before + 3, 15000);
+        QCOMPARE(recorder.notifications(), 0);
+        QCOMPARE(usbLines(controller).size(), 3);
+        QCOMPARE(controller.stage(), Stage::noDevice);
+
+        // Unplugged.
+        bus->devices = QList<UsbDeviceInfo>{};
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.usbSighting().phone.has_value(), 15000);
+        QCOMPARE(controller.usbSighting().debuggingUnreachable, false);
+        QCOMPARE(usbLines(controller).last(), QStringLiteral("USB：未发现手机"));
+        QCOMPARE(usbLines(controller).size(), 4);
+        // The serial number of the bus is never read, so no line can hold one.
+        QCOMPARE(controller.stage(), Stage::noDevice);
+    }
+
+    // A bus that cannot be read proves nothing: unknown, and nothing logged.
+    void unreadableBusIsUnknown() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(noPhoneListed());
+        const auto bus = std::make_shared<DescribedBus>();
+        bus->devices = std::nullopt;
+        AssistantController controller(bundle.makeTool(), manualTiming(), nullptr,
+                                       std::make_unique<FakeUsbBus>(bus));
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QCOMPARE(bus->listings, 1);
+        QCOMPARE(controller.usbSighting(), UsbSighting{});
+        QCOMPARE(usbLines(controller), QStringList{});
+    }
+
+    // The bus is read only when adb finds no phone; a listed phone resets the count of
+    // listings that could not reach a phone with USB debugging.
+    void listedPhoneStopsTheCount() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        const QString serial = QStringLiteral("A1B2C3D4E5");
+        scenario.preparable().listing(
+            {listingOf({}), listingOf({{serial, "authorizing"}}), listingOf({})});
+        bundle.setScenario(scenario);
+        const auto bus = std::make_shared<DescribedBus>();
+        bus->devices = QList<UsbDeviceInfo>{vivoDebugging()};
+        AssistantController controller(bundle.makeTool(), manualTiming(), nullptr,
+                                       std::make_unique<FakeUsbBus>(bus));
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QVERIFY(!controller.usbSighting().debuggingUnreachable);
+
+        controller.refresh();
+        WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
+        QCOMPARE(bus->listings, 1);
+        // Still the phone of the last look, for the tutorial's brand.
+        QVERIFY(controller.usbSighting().phone.has_value());
+
+        controller.refresh();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QCOMPARE(bus->listings, 2);
+        QVERIFY(!controller.usbSighting().debuggingUnreachable);
+        controller.refresh();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QVERIFY(controller.usbSighting().debuggingUnreachable);
+    }
+
+    // Once a phone is inspected, the bus's old picture is gone.
+    void inspectedPhoneClearsTheSighting() {
+        FakePhone phone;
+        phone.serial = QStringLiteral("A1B2C3D4E5");
+        FakeAdbScenario scenario;
+        scenario.preparable().listing({listingOf({}), listingOf({{phone.serial}})});
+        phone.addTo(scenario);
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(scenario);
+        const auto bus = std::make_shared<DescribedBus>();
+        bus->devices = QList<UsbDeviceInfo>{vivoCharging()};
+        AssistantController controller(bundle.makeTool(), manualTiming(), nullptr,
+                                       std::make_unique<FakeUsbBus>(bus));
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QVERIFY(controller.usbSighting().phone.has_value());
+
+        controller.refresh();
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(controller.usbSighting(), UsbSighting{});
+        QCOMPARE(bus->listings, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(ControllerUsbTest)
+#include "tst_controller_usb.moc"
