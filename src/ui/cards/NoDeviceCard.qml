@@ -115,6 +115,8 @@ FullWidthColumn {
             id: noticeText
 
             objectName: "noticeText"
+            // Read as soon as it appears.
+            Accessible.role: Accessible.AlertMessage
             Layout.fillWidth: true
             text: root.notice
             textStyle: "pill"

@@ -9,6 +9,8 @@ Item {
 
     property string name
     property string maskedSerial: ""
+    // What a row that holds the line reads for it.
+    readonly property string accessibleText: Accessibility.phoneNameWords(name, maskedSerial)
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight

@@ -7,6 +7,8 @@ Column {
 
     property string title
     property string hint
+    // What a row that holds the entry reads for it.
+    readonly property string accessibleText: Accessibility.titleAndHintWords(title, hint)
 
     ZorvanText {
         objectName: "title"

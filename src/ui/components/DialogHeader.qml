@@ -35,6 +35,7 @@ Item {
                 text: root.title
                 fontSize: 14
                 fontWeight: 600
+                Accessible.role: Accessible.Heading
                 elide: Text.ElideRight
             }
 

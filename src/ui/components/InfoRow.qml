@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
 import Zorvan.Assistant
+import "SpokenGroups.js" as SpokenGroups
 
 // One row of an InfoList: leading item, label column, value filling the rest, trailing item,
 // all centred vertically. The value is plain text unless valueItem is given.
+// A screen reader reads the row as one line: what the leading item stands for or the label,
+// then the value and the trailing item (their accessibleText, when they have one).
 Item {
     id: root
 
@@ -18,6 +21,15 @@ Item {
     readonly property real labelWidth: width >= 420 ? 96 : 76
     readonly property real horizontalPadding: 14
     readonly property real verticalPadding: 9
+
+    readonly property bool speaksForContent: true
+    readonly property string accessibleText: Accessibility.rowWords(
+        SpokenGroups.slotText(leading), label,
+        valueItem ? SpokenGroups.slotText(valueItem) : value, SpokenGroups.slotText(trailing))
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: accessibleText
+    Accessible.ignored: !visible || accessibleText === "" || SpokenGroups.insideSpokenGroup(root)
 
     implicitWidth: layout.implicitWidth + 2 * horizontalPadding
     implicitHeight: Math.max(40, layout.implicitHeight + 2 * verticalPadding)

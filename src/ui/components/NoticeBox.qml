@@ -4,6 +4,9 @@ import Zorvan.Assistant
 
 // A full-width box with an icon at the top left and an optional title above the message.
 // The prominent form has a bordered, larger box and puts the icon on a tinted tile.
+// A screen reader reads it as one text, title then message. A red box is an alert, read as it
+// appears; an amber one is advice that belongs to its card and is read in order with it, so
+// it does not interrupt the announcement of the stage.
 Rectangle {
     id: root
 
@@ -16,6 +19,12 @@ Rectangle {
     readonly property bool neutral: tone === "neutral"
     readonly property color strongColor: Theme.palette.toneStrong(tone)
     readonly property real padding: prominent ? 16 : 12
+
+    readonly property bool speaksForContent: true
+
+    Accessible.role: tone === "red" ? Accessible.AlertMessage : Accessible.StaticText
+    Accessible.name: Accessibility.headerWords(title, message)
+    Accessible.ignored: !visible || Accessible.name === ""
 
     implicitWidth: layout.implicitWidth + 2 * padding
     implicitHeight: layout.implicitHeight + 2 * padding

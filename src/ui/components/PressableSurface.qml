@@ -10,8 +10,12 @@ Item {
 
     property var onPressed: null
     property string accessibilityLabel: ""
+    // Read after the label, for what the control shows besides it (a shortcut key).
+    property string accessibilityDescription: ""
     // For rows that mark the current choice (a flow step, a brand).
     property bool accessibilitySelected: false
+    // The control is read by its accessibilityLabel: its own texts are not read beside it.
+    readonly property bool speaksForContent: true
 
     readonly property bool interactive: typeof onPressed === "function"
     readonly property bool hovered: interactive && pointer.containsMouse
@@ -35,6 +39,9 @@ Item {
         activeFocusOnTab: root.interactive
         Accessible.role: Accessible.Button
         Accessible.name: root.accessibilityLabel
+        Accessible.description: root.accessibilityDescription
+        // Hidden (a collapsed section's content), it is not there for a screen reader either.
+        Accessible.ignored: !visible
         Accessible.focusable: root.interactive
         Accessible.selected: root.accessibilitySelected
         Accessible.onPressAction: root.activate()

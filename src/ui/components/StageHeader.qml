@@ -3,7 +3,10 @@ import QtQuick.Layouts
 import Zorvan.Assistant
 
 // The head of a stage card: a tone-tinted icon tile (a spinner when busy) beside the title
-// and subtitle, with space below it.
+// and subtitle, with space below it. For a screen reader the title is a heading and the
+// subtitle static text after it, in a group that announce() names with both: the name change
+// is what a screen reader speaks when the stage changes (Qt's announcement event where there
+// is one). A red header (a failure) is an alert.
 Item {
     id: root
 
@@ -13,9 +16,22 @@ Item {
     property string title
     property string subtitle: ""
     property real spaceBelow: 20
+    // The words of the last announce(); the group's accessible name.
+    property string announced: ""
+
+    // Speaks the title and subtitle once, politely, without moving the keyboard focus.
+    function announce() {
+        const words = Accessibility.headerWords(title, subtitle);
+        if (!Accessibility.announce(root, words))
+            announced = words;
+    }
 
     implicitWidth: layout.implicitWidth
     implicitHeight: layout.implicitHeight + spaceBelow
+
+    Accessible.role: tone === "red" ? Accessible.AlertMessage : Accessible.Grouping
+    Accessible.name: announced
+    Accessible.ignored: !visible
 
     RowLayout {
         id: layout
@@ -58,6 +74,7 @@ Item {
                 Layout.fillWidth: true
                 text: root.title
                 textStyle: "title"
+                Accessible.role: Accessible.Heading
                 wrapMode: Text.Wrap
             }
 

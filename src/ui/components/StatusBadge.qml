@@ -10,6 +10,8 @@ Rectangle {
     property int icon: 0
 
     readonly property color strongColor: Theme.palette.toneStrong(tone)
+    // What a row that holds the badge reads for it.
+    readonly property string accessibleText: label
 
     implicitWidth: row.implicitWidth + 16
     implicitHeight: 20

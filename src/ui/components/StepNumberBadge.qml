@@ -6,6 +6,8 @@ Rectangle {
     id: root
 
     property int number: 1
+    // What a row that holds the badge reads for it.
+    readonly property string accessibleText: Accessibility.stepNumberWords(number)
 
     implicitWidth: 18
     implicitHeight: 18
@@ -16,6 +18,7 @@ Rectangle {
         objectName: "number"
         anchors.centerIn: parent
         text: root.number
+        Accessible.name: root.accessibleText
         fontSize: 11
         fontWeight: 500
         lineHeight: fontSize * 1.3

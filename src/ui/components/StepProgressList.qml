@@ -24,6 +24,7 @@ InfoList {
 
             leading: StepStatusIcon {
                 status: modelData.status
+                speaksStatus: false
             }
             value: modelData.label
             valueColor: modelData.status === "pending" ? Theme.tertiaryText : Theme.primaryText

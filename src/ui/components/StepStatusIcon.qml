@@ -2,11 +2,15 @@ import QtQuick
 import Zorvan.Assistant
 
 // The 14 × 14 glyph of a step's status: "done", "current", "pending", "error", or a spinner
-// for "running".
+// for "running". A row that holds it reads its status word (accessibleText) unless told not
+// to, when the word is shown beside it anyway.
 Item {
     id: root
 
     property string status: "pending"
+    property bool speaksStatus: true
+    readonly property string accessibleText: speaksStatus ? Accessibility.stepStatusWords(status)
+                                                          : ""
 
     implicitWidth: 14
     implicitHeight: 14

@@ -17,6 +17,7 @@ PressableSurface {
     readonly property real horizontalPadding: 12
 
     accessibilityLabel: label
+    accessibilityDescription: shortcutHint !== "" && interactive ? shortcutHint : ""
     implicitWidth: content.implicitWidth + 2 * horizontalPadding
     implicitHeight: 30
     opacity: !interactive ? 0.45 : down ? 0.82 : 1.0

@@ -6,7 +6,7 @@ import Zorvan.Assistant
 // The diagnostics log over the dimmed window, with a button that copies it. Its width and the
 // log's height follow the window while it is open; the log shows lines as they are logged.
 // open() shows it; the close button, Escape and a click on the barrier close it.
-T.Popup {
+T.Dialog {
     id: root
 
     property var controller: null
@@ -21,7 +21,10 @@ T.Popup {
     padding: 0
     modal: true
     focus: true
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    closePolicy: T.Dialog.CloseOnEscape | T.Dialog.CloseOnPressOutside
+    // Not drawn (the header shows it): a screen reader names the dialog by it as the focus
+    // moves into it.
+    title: "诊断日志"
 
     T.Overlay.modal: Rectangle {
         color: Theme.dialogBarrier

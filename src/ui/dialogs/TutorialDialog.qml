@@ -7,7 +7,7 @@ import Zorvan.Assistant
 // such as "xiaomi"); the brand chosen inside is forgotten when it closes. Its main button
 // closes it first and then calls redetect, the controller's manual refresh, which the
 // controller ignores while busy. The close button, Escape and a click on the barrier close it.
-T.Popup {
+T.Dialog {
     id: root
 
     property string startBrand: "xiaomi"
@@ -23,7 +23,10 @@ T.Popup {
     padding: 0
     modal: true
     focus: true
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    closePolicy: T.Dialog.CloseOnEscape | T.Dialog.CloseOnPressOutside
+    // Not drawn (the header shows it): a screen reader names the dialog by it as the focus
+    // moves into it.
+    title: "连接教程"
 
     T.Overlay.modal: Rectangle {
         color: Theme.dialogBarrier

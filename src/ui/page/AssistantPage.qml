@@ -13,15 +13,12 @@ Item {
     property var quitApplication: null
 
     function openTutorial() {
-        tutorialDialog.active = true;
         // The dialog starts on the inspected phone's brand and keeps its own choice while open.
-        tutorialDialog.item.startBrand = model.tutorialStartBrand;
-        tutorialDialog.item.open();
+        tutorialDialog.open(dialog => dialog.startBrand = model.tutorialStartBrand);
     }
 
     function openDiagnostics() {
-        diagnosticsDialog.active = true;
-        diagnosticsDialog.item.open();
+        diagnosticsDialog.open();
     }
 
     function quit() {

@@ -3,7 +3,7 @@ import Zorvan.Assistant
 
 // The phone the assistant works with: a green dot and the phone's name when connected, a
 // pulsing amber dot while it waits for the phone, a quiet dot otherwise. As wide as its
-// content; narrower, the text ends in an ellipsis.
+// content; narrower, the text ends in an ellipsis. A screen reader reads its whole text.
 Rectangle {
     id: root
 
@@ -14,6 +14,11 @@ Rectangle {
     readonly property real leftPadding: 10
     readonly property real rightPadding: 12
     readonly property real gap: 7
+    readonly property bool speaksForContent: true
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+    Accessible.ignored: !visible || text === ""
 
     implicitWidth: leftPadding + 7 + gap + Math.ceil(label.implicitWidth) + rightPadding
     implicitHeight: 26

@@ -3,6 +3,8 @@ import Zorvan.Assistant
 
 // Exactly one card, chosen by the controller's stage. Actions that talk to the controller are
 // handed over only while it is idle: a missing action shows its control disabled.
+// Each new stage, whether the user or the controller moved to it, is announced once to a
+// screen reader by the card's header; the keyboard focus stays where it is.
 Item {
     id: root
 
@@ -15,6 +17,7 @@ Item {
     readonly property bool idle: pageModel ? !pageModel.busy : false
     readonly property var redetect: idle ? () => root.pageModel.refresh() : null
     property string loadedKind: ""
+    property string announcedStage: ""
 
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
@@ -111,14 +114,50 @@ Item {
         };
     }
 
-    onPageModelChanged: load()
-    Component.onCompleted: load()
+    // Once the new card has laid itself out (a chooser loads its own content).
+    function announceStage() {
+        const stage = pageModel ? pageModel.stageName : "";
+        if (stage === announcedStage)
+            return;
+        announcedStage = stage;
+        Qt.callLater(announceHeader);
+    }
+
+    function announceHeader() {
+        const header = headerIn(loader.item);
+        if (header)
+            header.announce();
+    }
+
+    // The first shown item with an announce() in the card, its header, in tree order.
+    function headerIn(item) {
+        if (!item || !item.visible)
+            return null;
+        if (typeof item.announce === "function" && typeof item.announced === "string")
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = headerIn(item.children[i]);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    onPageModelChanged: {
+        load();
+        announceStage();
+    }
+    Component.onCompleted: {
+        load();
+        announceStage();
+    }
 
     Connections {
         target: root.pageModel
 
         function onChanged() {
             root.load();
+            root.announceStage();
         }
     }
 

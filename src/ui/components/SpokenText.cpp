@@ -1,0 +1,75 @@
+#include "SpokenText.h"
+
+#include <QStringList>
+
+namespace {
+
+// The full-width marks the window's own texts use.
+const QString labelMark = QStringLiteral("：");
+const QString pauseMark = QStringLiteral("，");
+const QString sentenceMark = QStringLiteral("。");
+
+// Joins the non-empty parts with `mark`.
+QString joined(const QStringList& parts, const QString& mark) {
+    QStringList shown;
+    for (const QString& part : parts) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            shown << trimmed;
+    }
+    return shown.join(mark);
+}
+
+// A sentence that already ends in a mark of its own needs no pause after it.
+bool endsInMark(const QString& text) {
+    static const QString marks = QStringLiteral("。！？，；：.!?,;:");
+    return !text.isEmpty() && marks.contains(text.back());
+}
+
+} // namespace
+
+QString stepStatusWords(const QString& status) {
+    if (status == QLatin1String("done"))
+        return QStringLiteral("已完成");
+    if (status == QLatin1String("current"))
+        return QStringLiteral("当前步骤");
+    if (status == QLatin1String("pending"))
+        return QStringLiteral("未完成");
+    if (status == QLatin1String("running"))
+        return QStringLiteral("进行中");
+    if (status == QLatin1String("error"))
+        return QStringLiteral("出错");
+    return {};
+}
+
+QString stepNumberWords(int number) {
+    return QStringLiteral("第 %1 步").arg(number);
+}
+
+QString phoneNameWords(const QString& name, const QString& maskedSerial) {
+    return joined({name, maskedSerial}, QStringLiteral(" "));
+}
+
+QString titleAndHintWords(const QString& title, const QString& hint) {
+    const QString shownTitle = title.trimmed();
+    if (endsInMark(shownTitle))
+        return joined({shownTitle, hint}, QString());
+    return joined({shownTitle, hint}, pauseMark);
+}
+
+QString rowWords(const RowWords& row) {
+    const QString head = joined({row.leading, row.label}, QStringLiteral(" "));
+    const QString body = joined({row.value, row.trailing}, pauseMark);
+    if (head.isEmpty())
+        return body;
+    if (body.isEmpty())
+        return head;
+    return head + labelMark + body;
+}
+
+QString headerWords(const QString& title, const QString& subtitle) {
+    const QString shownTitle = title.trimmed();
+    if (endsInMark(shownTitle))
+        return joined({shownTitle, subtitle}, QString());
+    return joined({shownTitle, subtitle}, sentenceMark);
+}

@@ -1,0 +1,396 @@
+// The page as a screen reader finds it: every text a stage's card shows is in the
+// accessibility tree with its role, nothing hidden is there, nothing is read twice, each new
+// stage is announced once with the keyboard focus left where it was, and the dialogs give the
+// focus back when they close.
+
+#include "PageScene.h"
+
+#include <QAccessible>
+#include <QRegularExpression>
+#include <optional>
+
+#ifdef ZORVAN_HAVE_GUI_PRIVATE
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#endif
+
+using Stage = AssistantStage;
+using Code = AssistantErrorCode;
+using Role = QAccessible::Role;
+
+// A node the tree must hold: its role and a pattern its whole name matches.
+struct ExpectedNode {
+    Role role;
+    QString pattern;
+};
+
+Q_DECLARE_METATYPE(AssistantPageState)
+Q_DECLARE_METATYPE(QList<ExpectedNode>)
+
+namespace {
+
+struct Node {
+    Role role;
+    QString name;
+    QString description;
+    bool invisible;
+    // Indices of the node's ancestors in the list, root first.
+    QList<int> ancestors;
+};
+
+void collect(QAccessibleInterface* node, QList<int> ancestors, QList<Node>& nodes) {
+    if (!node)
+        return;
+    nodes.append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description),
+                  bool(node->state().invisible), ancestors});
+    ancestors.append(nodes.size() - 1);
+    for (int i = 0; i < node->childCount(); ++i)
+        collect(node->child(i), ancestors, nodes);
+}
+
+// The window's accessibility tree in reading order (depth first).
+QList<Node> treeOf(QQuickWindow* window) {
+    QAccessible::setActive(true);
+    QList<Node> nodes;
+    collect(QAccessible::queryAccessibleInterface(window), {}, nodes);
+    return nodes;
+}
+
+QString describe(const QList<Node>& nodes) {
+    QStringList lines;
+    for (const Node& node : nodes)
+        lines << QStringLiteral("%1%2 %3").arg(QString(node.ancestors.size() * 2, u' '),
+                                               QString::number(node.role, 16), node.name);
+    return lines.join(u'\n');
+}
+
+bool holds(const QList<Node>& nodes, Role role, const QString& name) {
+    return std::any_of(nodes.begin(), nodes.end(),
+                       [&](const Node& node) { return node.role == role && node.name == name; });
+}
+
+bool reads(const QList<Node>& nodes, const QString& text) {
+    return std::any_of(nodes.begin(), nodes.end(), [&](const Node& node) {
+        return node.name.contains(text) || node.description.contains(text);
+    });
+}
+
+// The window's texts a user sees: shown, not empty, not an icon's glyph (icons draw a ligature
+// in the icon font and are decorative).
+QStringList shownTexts(QQuickItem* item) {
+    QStringList texts;
+    if (!item || !item->isVisible() || item->opacity() == 0)
+        return texts;
+    if (item->inherits("QQuickText") && item->property("textStyle").isValid()) {
+        const QString text = item->property("text").toString().trimmed();
+        if (!text.isEmpty())
+            texts << text;
+    }
+    for (QQuickItem* child : item->childItems())
+        texts << shownTexts(child);
+    return texts;
+}
+
+// Roles whose name is what a screen reader reads for the node and everything in it.
+bool readsAsOne(Role role) {
+    return role == QAccessible::StaticText || role == QAccessible::Heading ||
+           role == QAccessible::Button || role == QAccessible::ListItem;
+}
+
+AssistantPageState withNotice(AssistantPageState state) {
+    state.notice = QStringLiteral("仍未检测到手机，请检查数据线和手机上的 USB 调试设置后再试。");
+    return state;
+}
+
+QQuickItem* buttonNamed(QQuickWindow* window, const QString& name) {
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    QList<QAccessibleInterface*> pending{root};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* node = pending.takeFirst();
+        if (node->role() == QAccessible::Button && node->text(QAccessible::Name) == name)
+            return qobject_cast<QQuickItem*>(node->object());
+        for (int i = 0; i < node->childCount(); ++i)
+            pending << node->child(i);
+    }
+    return nullptr;
+}
+
+bool pressThroughAccessibility(QQuickItem* button) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(button);
+    if (!node || !node->actionInterface())
+        return false;
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+bool isInside(QQuickItem* item, QQuickItem* ancestor) {
+    for (; item; item = item->parentItem()) {
+        if (item == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// The header announcements, as a screen reader would get them: on Qt before 6.8 a name change
+// of a stage header's group (its name then is the words), from 6.8 an announcement event.
+struct Announcements {
+    static QStringList& words() {
+        static QStringList list;
+        return list;
+    }
+    static void record(QAccessibleEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement) {
+            words() << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+            return;
+        }
+#endif
+        if (event->type() != QAccessible::NameChanged || !event->object() ||
+            !event->object()->property("announced").isValid())
+            return;
+        const QString name = event->accessibleInterface()->text(QAccessible::Name);
+        if (!name.isEmpty())
+            words() << name;
+    }
+};
+
+} // namespace
+
+class PageAccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+#ifdef ZORVAN_HAVE_GUI_PRIVATE
+        // Without a screen reader Qt drops accessibility events before any handler sees them.
+        if (QPlatformAccessibility* platform =
+                QGuiApplicationPrivate::platformIntegration()->accessibility())
+            platform->setActive(true);
+#endif
+    }
+
+    // For each stage: every text the card shows is read (by its own node, its row's or its
+    // control's), the composed nodes have their roles and words, no hidden node is in the
+    // tree and no node repeats what the node around it already reads.
+    void everyShownTextIsRead_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QList<ExpectedNode>>("expected");
+        const Role text = QAccessible::StaticText;
+        const Role heading = QAccessible::Heading;
+        const Role alert = QAccessible::AlertMessage;
+        const Role button = QAccessible::Button;
+        const QString phone = QStringLiteral("Xiaomi Redmi Note 12 Turbo");
+        QTest::newRow("noDevice")
+            << stateOf(Stage::noDevice)
+            << QList<ExpectedNode>{
+                   {text, "未连接手机"},
+                   {heading, "连接你的 Android 手机"},
+                   {text, "使用数据线连接电脑。识别成功后，会自动进入下一步。"},
+                   {text, "(已完成|当前步骤|未完成)：使用支持数据传输的数据线.*"},
+                   {button, "查看教程"},
+                   {button, "重新检测"},
+                   {button, "还是检测不到手机？"},
+               };
+        QTest::newRow("noDevice, notice")
+            << withNotice(stateOf(Stage::noDevice))
+            << QList<ExpectedNode>{
+                   {alert, "仍未检测到手机，请检查数据线和手机上的 USB 调试设置后再试。"}};
+        QTest::newRow("phoneConfirmationRequired")
+            << stateOf(Stage::phoneConfirmationRequired)
+            << QList<ExpectedNode>{{heading, ".+"}, {text, "第 1 步：.+"}, {text, "第 2 步：.+"}};
+        QTest::newRow("chooseDevice") << stateOf(Stage::chooseDevice)
+                                      << QList<ExpectedNode>{
+                                             {heading, "请选择要修复的手机"},
+                                             {button, phone + " ••••2C4D"},
+                                             {button, "OPPO Find X8 ••••HJ2F"},
+                                         };
+        QTest::newRow("checkingPhone")
+            << stateOf(Stage::checkingPhone) << QList<ExpectedNode>{{heading, ".+"}};
+        QTest::newRow("appMissing") << stateOf(Stage::appMissing)
+                                    << QList<ExpectedNode>{
+                                           {heading, "请先在手机上安装Zorvan"},
+                                           {text, "设备：" + phone + " ••••2C4D"},
+                                           {text, "Zorvan：没有检测到Zorvan，未安装"},
+                                       };
+        QTest::newRow("appNeedsUpdate") << stateOf(Stage::appNeedsUpdate)
+                                        << QList<ExpectedNode>{
+                                               {text, "当前版本：4\\.3\\.2.*，需要更新"},
+                                               {text, "最低支持：.+"},
+                                           };
+        QTest::newRow("ready") << stateOf(Stage::ready)
+                               << QList<ExpectedNode>{
+                                      {text, phone},
+                                      {heading, "手机已连接，可以开始修复"},
+                                      {text, "设备：" + phone + " ••••2C4D"},
+                                      {text, "Zorvan：4\\.6\\.0.*，满足要求"},
+                                      {text, "自动恢复：尚未开启，待修复"},
+                                      {button, "开始修复"},
+                                  };
+        QTest::newRow("fixing") << stateOf(Stage::fixing)
+                                << QList<ExpectedNode>{
+                                       {heading, "正在为Zorvan开启恢复能力"},
+                                       {text, "写入修复授权，进行中"},
+                                       {text, "完成前请不要拔掉数据线，也不要锁定手机"},
+                                   };
+        QTest::newRow("success") << stateOf(Stage::success)
+                                 << QList<ExpectedNode>{
+                                        {heading, "Zorvan已开启自动恢复能力"},
+                                        {text, "自动恢复：已开启，已验证"},
+                                        {text, "接下来就交给Zorvan哦。现在可以断开手机.+"},
+                                        {button, "完成并退出"},
+                                        {button, "高级选项"},
+                                    };
+        QTest::newRow("alreadyFixed") << stateOf(Stage::alreadyFixed)
+                                      << QList<ExpectedNode>{{text, "自动恢复：已开启，已验证"}};
+        QTest::newRow("revoking") << stateOf(Stage::revoking)
+                                  << QList<ExpectedNode>{{heading, ".+"}, {text, ".+，进行中"}};
+        QTest::newRow("failure") << stateOf(Stage::failure, "oppo", Code::grantRejected)
+                                 << QList<ExpectedNode>{{alert, ".+"},
+                                                        {heading, ".+"},
+                                                        {text, "第 1 步：.+"},
+                                                        {button, "重新检测"}};
+        QTest::newRow("failure without phone")
+            << stateOf(Stage::failure, "none", Code::adbUnavailable)
+            << QList<ExpectedNode>{{alert, ".+"}, {text, "未连接手机"}};
+    }
+    void everyShownTextIsRead() {
+        QFETCH(AssistantPageState, state);
+        QFETCH(QList<ExpectedNode>, expected);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        const QList<Node> nodes = treeOf(scene.window());
+        const QString tree = describe(nodes);
+
+        for (const ExpectedNode& node : expected) {
+            const QRegularExpression pattern(QRegularExpression::anchoredPattern(node.pattern));
+            QVERIFY2(std::any_of(nodes.begin(), nodes.end(),
+                                 [&](const Node& n) {
+                                     return n.role == node.role && pattern.match(n.name).hasMatch();
+                                 }),
+                     qPrintable(QStringLiteral("no %1 node \"%2\" in\n%3")
+                                    .arg(QString::number(node.role, 16), node.pattern, tree)));
+        }
+        for (const QString& text : shownTexts(scene.window()->contentItem()))
+            QVERIFY2(reads(nodes, text),
+                     qPrintable(QStringLiteral("\"%1\" is not read in\n%2").arg(text, tree)));
+        for (int i = 0; i < nodes.size(); ++i) {
+            const Node& node = nodes[i];
+            QVERIFY2(!node.invisible, qPrintable("hidden node in the tree: " + node.name));
+            for (int ancestor : node.ancestors) {
+                const Node& outer = nodes[ancestor];
+                QVERIFY2(!readsAsOne(outer.role) || node.name.isEmpty() ||
+                             !outer.name.contains(node.name),
+                         qPrintable(QStringLiteral("\"%1\" is read twice, inside \"%2\"")
+                                        .arg(node.name, outer.name)));
+            }
+        }
+    }
+
+    // A collapsed section's content is not in the tree until the section opens; a closed
+    // dialog is not either.
+    void hiddenContentIsLeftOut() {
+        PageScene scene(stateOf(Stage::success));
+        QVERIFY(scene.isReady());
+        const QStringList advanced{QStringLiteral("复制诊断日志"), QStringLiteral("撤销修复能力")};
+        QList<Node> nodes = treeOf(scene.window());
+        for (const QString& name : advanced)
+            QVERIFY2(!reads(nodes, name), qPrintable(name));
+        QVERIFY(!std::any_of(nodes.begin(), nodes.end(),
+                             [](const Node& node) { return node.role == QAccessible::Dialog; }));
+
+        QVERIFY(pressThroughAccessibility(buttonNamed(scene.window(), QStringLiteral("高级选项"))));
+        for (const QString& name : advanced)
+            QTRY_VERIFY2(holds(treeOf(scene.window()), QAccessible::Button, name),
+                         qPrintable(name));
+    }
+
+    // Each stage change, by the controller or after a press, announces the new header once,
+    // title then subtitle; the keyboard focus stays where it was.
+    void stageChangeIsAnnouncedOnce_data() {
+        QTest::addColumn<AssistantPageState>("from");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<AssistantPageState>("to");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("phone found in the background")
+            << stateOf(Stage::noDevice) << QString() << stateOf(Stage::ready)
+            << QStringList{
+                   "手机已连接，可以开始修复。修复会为Zorvan开启自动恢复能力，通常几秒钟即可"
+                   "完成。"};
+        QTest::newRow("repair pressed")
+            << stateOf(Stage::ready) << "开始修复" << stateOf(Stage::fixing)
+            << QStringList{"正在为Zorvan开启恢复能力。通常几秒内完成，请保持手机解锁。"};
+        QTest::newRow("failure, an alert")
+            << stateOf(Stage::fixing) << QString()
+            << stateOf(Stage::failure, "xiaomi", Code::unknown)
+            << QStringList{"暂时无法完成修复。请重新插拔数据线后再试。如果仍然失败，请复制诊断信息"
+                           "联系我们。"};
+        QTest::newRow("same card, next stage")
+            << stateOf(Stage::scanning) << QString() << stateOf(Stage::checkingPhone)
+            << QStringList{"正在检查Zorvan。正在确认安装版本和自动恢复能力。"};
+        QTest::newRow("busy, same stage")
+            << stateOf(Stage::ready) << QString() << busy(stateOf(Stage::ready)) << QStringList{};
+    }
+    void stageChangeIsAnnouncedOnce() {
+#ifndef ZORVAN_HAVE_GUI_PRIVATE
+        QSKIP("needs Qt's private platform header to switch accessibility on");
+#endif
+        QFETCH(AssistantPageState, from);
+        QFETCH(QString, press);
+        QFETCH(AssistantPageState, to);
+        PageScene scene(from);
+        QVERIFY(scene.isReady());
+        treeOf(scene.window());
+        QQuickItem* focused = scene.window()->activeFocusItem();
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
+        if (!press.isEmpty()) {
+            QVERIFY(pressThroughAccessibility(buttonNamed(scene.window(), press)));
+            QVERIFY(!scene.controller().calls().isEmpty());
+        }
+        scene.setState(to);
+        // Announced after the card has settled: wait for one more frame.
+        scene.settle();
+        QAccessible::installUpdateHandler(nullptr);
+        QTEST(Announcements::words(), "announced");
+        QCOMPARE(scene.window()->activeFocusItem(), focused);
+    }
+
+    // A dialog takes the focus and is named by its title; closed, it gives the focus back.
+    void dialogsReturnTheFocus_data() {
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("tutorial") << QByteArray("openTutorial") << "tutorialDialog"
+                                  << "连接教程";
+        QTest::newRow("diagnostics") << QByteArray("openDiagnostics") << "diagnosticsDialog"
+                                     << "诊断日志";
+    }
+    void dialogsReturnTheFocus() {
+        QFETCH(QByteArray, open);
+        QFETCH(QString, dialogName);
+        QFETCH(QString, title);
+        PageScene scene(stateOf(Stage::ready));
+        QVERIFY(scene.isReady());
+        treeOf(scene.window());
+        QQuickItem* opener = buttonNamed(scene.window(), QStringLiteral("打开连接教程"));
+        QVERIFY(opener);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(scene.window()->activeFocusItem(), opener);
+
+        QMetaObject::invokeMethod(scene.page(), open.constData());
+        QObject* dialog = scene.page()->findChild<QObject*>(dialogName);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        auto* popupItem = dialog->property("contentItem").value<QQuickItem*>()->parentItem();
+        QTRY_VERIFY(isInside(scene.window()->activeFocusItem(), popupItem));
+        QVERIFY2(holds(treeOf(scene.window()), QAccessible::Dialog, title),
+                 qPrintable(describe(treeOf(scene.window()))));
+
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!scene.page()->findChild<QObject*>(dialogName));
+        QCOMPARE(scene.window()->activeFocusItem(), opener);
+    }
+};
+
+QTEST_MAIN(PageAccessibilityTest)
+#include "tst_page_accessibility.moc"
