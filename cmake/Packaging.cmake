@@ -26,15 +26,14 @@ install(DIRECTORY "${ZORVAN_BUNDLE_TOOLS_DIR}/" DESTINATION "${_bundle}/Resource
 
 if(APPLE)
     install(FILES "${ZORVAN_BUNDLE_INFO_PLIST}" DESTINATION "${_bundle}" COMPONENT bundle)
-    # Qt's frameworks, plugins and the QML modules that the UI imports go into the bundle (for
-    # the App library too, which macdeployqt does not find from the executable alone); then
-    # everything is signed again, since deploying and stripping rewrote the binaries.
+    # Qt's frameworks, plugins and the QML modules that the UI imports go into the bundle
+    # (macdeployqt also follows the libraries already in it, libApp among them); then everything
+    # is signed again, since deploying and stripping rewrote the binaries.
     find_program(ZORVAN_MACDEPLOYQT macdeployqt HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
     install(CODE "
         set(_app \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZORVAN_BUNDLE_NAME}\")
         execute_process(COMMAND \"${ZORVAN_MACDEPLOYQT}\" \"\${_app}\"
                             \"-qmldir=${PROJECT_SOURCE_DIR}/src\"
-                            \"-executable=\${_app}/Contents/Frameworks/$<TARGET_FILE_NAME:App>\"
                         COMMAND_ERROR_IS_FATAL ANY)
         execute_process(COMMAND \"${CMAKE_COMMAND}\" \"-DBUNDLE=\${_app}\"
                             \"-DIDENTITY=${ZORVAN_CODESIGN_IDENTITY}\" -DNESTED=ON

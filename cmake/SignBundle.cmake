@@ -1,3 +1,4 @@
+cmake_policy(SET CMP0009 NEW)
 # Signs an application bundle with codesign, inside out:
 #   cmake -DBUNDLE=<path>.app -DIDENTITY=<identity, or - for ad hoc> [-DNESTED=ON] -P SignBundle.cmake
 # NESTED=ON first signs every framework and dynamic library below Contents (what macdeployqt puts
