@@ -16,12 +16,10 @@ set(ZORVAN_BUNDLE_INFO_PLIST "${ZORVAN_BUNDLE_DIR}/Contents/Info.plist")
 # Info.plist values (src/shell/Info.plist.in).
 set(ZORVAN_BUNDLE_DISPLAY_NAME "Zorvan Auto 助手")
 set(ZORVAN_BUNDLE_IDENTIFIER "com.orbelwick.zorvan.autoassistant")
-# Homebrew's Qt bottles are built for macOS 14 and later; a build against another Qt names its
-# own minimum with CMAKE_OSX_DEPLOYMENT_TARGET.
+# LSMinimumSystemVersion: the deployment target the build compiles for (see the root
+# CMakeLists.txt), so that Finder refuses a system the binaries would not start on.
 if(CMAKE_OSX_DEPLOYMENT_TARGET)
     set(ZORVAN_MACOS_MINIMUM "${CMAKE_OSX_DEPLOYMENT_TARGET}")
-else()
-    set(ZORVAN_MACOS_MINIMUM "14.0")
 endif()
 
 # Signing (macOS): "-" signs ad hoc, so that the build starts on Apple silicon as it is; a
