@@ -37,7 +37,12 @@ endif()
 # The adb that goes into the bundle: the real file behind the package manager's adb, which on
 # Debian is /usr/bin/adb (a link into the adb package) and on macOS Homebrew's bin/adb (a link
 # into the android-platform-tools cask). The bundle carries, and the digest table names, the
-# file itself.
+# file itself. A default found earlier goes stale when the package manager replaces adb
+# (Homebrew keeps each version of the cask in a folder of its own): it is looked for again then.
+# A path given by hand is kept, and reported below when it is wrong.
+if(ZORVAN_BUNDLED_ADB STREQUAL _ZORVAN_DEFAULT_ADB AND NOT EXISTS "${ZORVAN_BUNDLED_ADB}")
+    unset(ZORVAN_BUNDLED_ADB CACHE)
+endif()
 if(NOT ZORVAN_BUNDLED_ADB)
     if(APPLE)
         find_program(_zorvan_found_adb adb
@@ -53,6 +58,7 @@ if(NOT ZORVAN_BUNDLED_ADB)
             file(REAL_PATH "${_zorvan_found_adb}" _zorvan_default_adb)
         endif()
     endif()
+    set(_ZORVAN_DEFAULT_ADB "${_zorvan_default_adb}" CACHE INTERNAL "the adb found by default")
 endif()
 set(ZORVAN_BUNDLED_ADB "${_zorvan_default_adb}" CACHE FILEPATH "adb executable to put into the bundle")
 set(ZORVAN_BUNDLED_ADB_EXE "" CACHE FILEPATH "Windows adb.exe to put into the bundle (optional)")
