@@ -18,14 +18,27 @@ set(CPACK_ZORVAN_DEB_PREFIX "/opt/${ZORVAN_PACKAGE_NAME}")
 # Strips the program and libApp only: the adb copy must stay byte-identical to its digest.
 set(CPACK_STRIP_FILES ON)
 
+set(_bundle "${ZORVAN_BUNDLE_NAME}/Contents")
+install(TARGETS AssistantShell RUNTIME DESTINATION "${_bundle}/MacOS" COMPONENT bundle)
+install(TARGETS App LIBRARY DESTINATION "${_bundle}/Frameworks" COMPONENT bundle)
+install(DIRECTORY "${ZORVAN_BUNDLE_TOOLS_DIR}/" DESTINATION "${_bundle}/Resources/platform-tools"
+        USE_SOURCE_PERMISSIONS COMPONENT bundle)
+
 if(APPLE)
-    install(TARGETS AssistantShell BUNDLE DESTINATION . COMPONENT bundle)
-    # Qt's frameworks, plugins and the QML modules that the UI imports go into the bundle.
+    install(FILES "${ZORVAN_BUNDLE_INFO_PLIST}" DESTINATION "${_bundle}" COMPONENT bundle)
+    # Qt's frameworks, plugins and the QML modules that the UI imports go into the bundle
+    # (macdeployqt also follows the libraries already in it, libApp among them); then everything
+    # is signed again, since deploying and stripping rewrote the binaries.
     find_program(ZORVAN_MACDEPLOYQT macdeployqt HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
-    install(CODE "execute_process(COMMAND \"${ZORVAN_MACDEPLOYQT}\"
-                      \"\${CMAKE_INSTALL_PREFIX}/${ZORVAN_BUNDLE_NAME}\"
-                      \"-qmldir=${PROJECT_SOURCE_DIR}/src\"
-                      COMMAND_ERROR_IS_FATAL ANY)"
+    install(CODE "
+        set(_app \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZORVAN_BUNDLE_NAME}\")
+        execute_process(COMMAND \"${ZORVAN_MACDEPLOYQT}\" \"\${_app}\"
+                            \"-qmldir=${PROJECT_SOURCE_DIR}/src\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND \"${CMAKE_COMMAND}\" \"-DBUNDLE=\${_app}\"
+                            \"-DIDENTITY=${ZORVAN_CODESIGN_IDENTITY}\" -DNESTED=ON
+                            -P \"${PROJECT_SOURCE_DIR}/cmake/SignBundle.cmake\"
+                        COMMAND_ERROR_IS_FATAL ANY)"
             COMPONENT bundle)
     set(CPACK_GENERATOR DragNDrop)
     set(CPACK_DMG_VOLUME_NAME "Zorvan Auto 助手")
@@ -34,12 +47,6 @@ if(APPLE)
     include(CPack)
     return()
 endif()
-
-set(_bundle "${ZORVAN_BUNDLE_NAME}/Contents")
-install(TARGETS AssistantShell RUNTIME DESTINATION "${_bundle}/MacOS" COMPONENT bundle)
-install(TARGETS App LIBRARY DESTINATION "${_bundle}/Frameworks" COMPONENT bundle)
-install(DIRECTORY "${ZORVAN_BUNDLE_TOOLS_DIR}/" DESTINATION "${_bundle}/Resources/platform-tools"
-        USE_SOURCE_PERMISSIONS COMPONENT bundle)
 
 # Desktop integration for the .deb.
 set(_program "${CPACK_ZORVAN_DEB_PREFIX}/${_bundle}/MacOS/AssistantShell")

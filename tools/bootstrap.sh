@@ -1,19 +1,54 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing the assistant need.
+# Installs what building, running and testing the assistant need: Debian 12's packages, or on
+# macOS Homebrew's formulae and the adb cask. Installs only what is missing.
 set -euo pipefail
+
+if [ "$(uname -s)" = Darwin ]; then
+    if ! command -v brew >/dev/null 2>&1; then
+        echo "tools/bootstrap.sh: macOS needs Homebrew (brew on PATH): install it as https://brew.sh shows, then run this script again." >&2
+        exit 1
+    fi
+    formulae=(cmake ninja pkgconf qtbase qtdeclarative qcoro6 libusb)
+    # Google's adb (platform-tools, signed by Google); the build bundles the file behind its link.
+    casks=(android-platform-tools)
+    installed_formulae=" $(brew list --formula -1 | tr '\n' ' ') "
+    installed_casks=" $(brew list --cask -1 | tr '\n' ' ') "
+    missing_formulae=()
+    for f in "${formulae[@]}"; do
+        [[ "$installed_formulae" == *" $f "* ]] || missing_formulae+=("$f")
+    done
+    missing_casks=()
+    for c in "${casks[@]}"; do
+        [[ "$installed_casks" == *" $c "* ]] || missing_casks+=("$c")
+    done
+    if [ ${#missing_formulae[@]} -gt 0 ]; then
+        brew install "${missing_formulae[@]}"
+    fi
+    if [ ${#missing_casks[@]} -gt 0 ]; then
+        brew install --cask "${missing_casks[@]}"
+    fi
+    exit 0
+fi
+
 packages=(
-    build-essential cmake ninja-build git
+    build-essential cmake ninja-build git python3
     qt6-base-dev qt6-declarative-dev qcoro-qt6-dev
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
     qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
     qml6-module-qttest qml6-module-qtquick-shapes qml6-module-qtquick-dialogs
     qt6-qpa-plugins qt6-gtk-platformtheme fonts-noto-cjk adb
+    # The USB bus component (libusb through pkg-config) and a stand-in USB bus for its tests.
+    libusb-1.0-0-dev pkg-config umockdev
     # The benchmarks' X rows: a virtual X server with Mesa's OpenGL, and a tool that unmaps
     # the window as a window manager does when it minimizes it.
     xvfb xauth libgl1-mesa-dri xdotool
     # Fuzzing (libFuzzer and the sanitizer runtimes of clang, llvm-symbolizer for reports)
     # and the .deb's shared-library dependencies.
     clang libclang-rt-14-dev llvm dpkg-dev
+    # The syntax check against libc++, the C++ library of macOS (tools/check-libcxx.sh).
+    libc++-dev libc++abi-dev
+    # What a screen reader sees, through AT-SPI on a private session bus.
+    python3-pyatspi at-spi2-core dbus-x11
 )
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test:
-#   1. the default build and its whole suite (with the installed-.deb test), and the packages;
+#   1. the default build, every translation unit of src/ once more against libc++ (the C++
+#      library of macOS), the whole suite (with the installed-.deb test) and the packages;
 #   2. the parser fuzzers, 30 s each (clang, AddressSanitizer, UndefinedBehaviorSanitizer);
 #   3. the whole suite again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# On macOS the libc++ check and the fuzzers are left out: the build itself uses libc++ there,
+# and Apple's clang has no libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,18 +14,32 @@ step() {
     echo "=== $* (at ${SECONDS}s)"
 }
 
-step "default build and tests"
+macos=false
+if [ "$(uname -s)" = Darwin ]; then
+    macos=true
+fi
+
+step "default build"
 cmake --preset default
 cmake --build --preset default
+
+if ! $macos; then
+    step "libc++ syntax check"
+    tools/check-libcxx.sh build/default
+fi
+
+step "default tests"
 ctest --preset default
 
 step "packages"
 cpack --preset default
 
-step "fuzzers"
-cmake --preset fuzz
-cmake --build --preset fuzz
-tests/fuzz/run-fuzzers.sh build/fuzz 30
+if ! $macos; then
+    step "fuzzers"
+    cmake --preset fuzz
+    cmake --build --preset fuzz
+    tests/fuzz/run-fuzzers.sh build/fuzz 30
+fi
 
 step "sanitizer build and tests"
 cmake --preset asan
