@@ -47,8 +47,9 @@ packages=(
     clang libclang-rt-14-dev llvm dpkg-dev
     # The syntax check against libc++, the C++ library of macOS (tools/check-libcxx.sh).
     libc++-dev libc++abi-dev
-    # What a screen reader sees, through AT-SPI on a private session bus.
-    python3-pyatspi at-spi2-core dbus-x11
+    # What a screen reader sees, through AT-SPI on a private session bus; the announcement
+    # test switches the offscreen platform's accessibility on through a private Qt header.
+    python3-pyatspi at-spi2-core dbus-x11 qt6-base-private-dev
 )
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
