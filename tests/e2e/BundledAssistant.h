@@ -25,12 +25,14 @@
 
 // The controller the application creates, except that its program path is the bundle's
 // AssistantShell instead of the test executable, so that it finds the bundle's adb.
+// Tests of the USB bus pass the system's (under umockdev, a described one).
 inline std::unique_ptr<AssistantController>
-bundledController(AssistantController::Timing timing = {}) {
+bundledController(AssistantController::Timing timing = {}, std::unique_ptr<UsbBus> usbBus = {}) {
     auto tool = std::make_shared<AdbTool>(
         AdbLocator(QStringLiteral(ZORVAN_BUNDLE_MACOS_DIR "/AssistantShell"), QDir::currentPath()),
         builtInAdbDigests());
-    return std::make_unique<AssistantController>(std::move(tool), timing);
+    return std::make_unique<AssistantController>(std::move(tool), timing, nullptr,
+                                                 std::move(usbBus));
 }
 
 // The messages of the log lines, without their time stamps.

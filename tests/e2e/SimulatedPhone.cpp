@@ -81,6 +81,10 @@ bool IsolatedAdbServer::start() {
     m_environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : foreignAdbVariables)
         m_environment.remove(QString::fromLatin1(name));
+    // A test on a USB bus that umockdev describes keeps its adb server off that bus: adb
+    // itself would try to open the described devices.
+    for (const char* name : {"LD_PRELOAD", "UMOCKDEV_DIR"})
+        m_environment.remove(QString::fromLatin1(name));
     m_environment.insert(QStringLiteral("ANDROID_ADB_SERVER_PORT"), QString::number(m_port));
     m_environment.insert(QStringLiteral("HOME"), m_home->path());
 

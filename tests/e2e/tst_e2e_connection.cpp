@@ -83,6 +83,32 @@ private slots:
         QCOMPARE(controller->appStatus()->device.model, QStringLiteral("23113RKC6C"));
     }
 
+    // A phone in the middle of its handshake is a phone about to ask, not a broken one: the
+    // assistant waits for it and goes on by itself once the handshake ends. The log keeps
+    // adb's own word.
+    void handshakeInProgress() {
+        IsolatedAdbServer adb;
+        START_ADB_SERVER(adb);
+        SimulatedPhone phone(adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready"),
+                             {{"handshake", "stallsAtAuth"}}, QStringLiteral("authorizing")),
+                 qPrintable(phone.error()));
+        const auto controller = bundledController();
+        StageTrail trail(*controller);
+        controller->start();
+        WAIT_FOR_STAGE(*controller, AssistantStage::phoneConfirmationRequired);
+        const QString hidden = QString(4, QChar(0x2022)) + phone.serial().right(4);
+        QVERIFY2(logMessages(*controller)
+                     .contains(QStringLiteral("连接组件列出的手机状态：") + hidden +
+                               QStringLiteral(" authorizing")),
+                 qPrintable(describeController(*controller)));
+
+        QVERIFY(phone.control(QStringLiteral("release-handshake")).ok);
+        WAIT_FOR_STAGE(*controller, AssistantStage::ready);
+        QVERIFY(!trail.stages().contains(AssistantStage::unsupportedDeviceState));
+        QVERIFY(!trail.stages().contains(AssistantStage::failure));
+    }
+
     // Trust withdrawn on the phone after the check: the repair's fresh listing shows the phone
     // unauthorized, and the assistant asks for the confirmation again instead of granting.
     void trustWithdrawnBeforeRepair() {

@@ -195,6 +195,16 @@ private slots:
             << withNotice(stateOf(Stage::noDevice))
             << QList<ExpectedNode>{
                    {alert, "仍未检测到手机，请检查数据线和手机上的 USB 调试设置后再试。"}};
+        PageScenario unreachable;
+        unreachable.stage = Stage::noDevice;
+        unreachable.usb = QStringLiteral("oppoDebuggingUnreachable");
+        QTest::newRow("noDevice, USB debugging unreachable")
+            << pageStateFor(unreachable)
+            << QList<ExpectedNode>{
+                   {text, "已完成：使用支持数据传输的数据线.*已通过 USB 发现手机（OPPO / realme）"},
+                   {text, "已完成：打开手机的 USB 调试.*"},
+                   {text, "未完成：在手机上允许这台电脑调试.*"},
+                   {text, "手机已打开 USB 调试，但助手无法访问它.*请关闭其他正在连接手机的软件.*"}};
         QTest::newRow("phoneConfirmationRequired")
             << stateOf(Stage::phoneConfirmationRequired)
             << QList<ExpectedNode>{{heading, ".+"}, {text, "第 1 步：.+"}, {text, "第 2 步：.+"}};
