@@ -17,6 +17,7 @@ const QString beforeOption = QStringLiteral("before");
 const QString busyOption = QStringLiteral("busy");
 const QString noticeOption = QStringLiteral("notice");
 const QString identicalOption = QStringLiteral("identical");
+const QString usbOption = QStringLiteral("usb");
 const QString dialogOption = QStringLiteral("dialog");
 
 template <typename Enum>
@@ -45,6 +46,10 @@ QList<QCommandLineOption> wholeWindowOptions() {
         {busyOption, QStringLiteral("The controller is busy.")},
         {noticeOption, QStringLiteral("No-device stage after a manual re-detect.")},
         {identicalOption, QStringLiteral("Chooser with two phones of the same name.")},
+        {usbOption,
+         QStringLiteral("No-device stage: what USB shows (unknown, none, vivoCharging, "
+                        "oppoDebuggingUnreachable)."),
+         QStringLiteral("bus"), QStringLiteral("unknown")},
         {dialogOption, QStringLiteral("Open a dialog over the page: tutorial or diagnostics."),
          QStringLiteral("dialog")},
     };
@@ -75,6 +80,7 @@ std::unique_ptr<QObject> createWholeWindowPage(QQmlEngine& engine, const QComman
     scenario.busy = parser.isSet(busyOption);
     scenario.notice = parser.isSet(noticeOption);
     scenario.identicalPhones = parser.isSet(identicalOption);
+    scenario.usb = parser.value(usbOption);
 
     auto* controller = new StubAssistantController(pageStateFor(scenario), &engine);
     controller->setLogLines(sampleLogLines());
