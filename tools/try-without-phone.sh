@@ -2,7 +2,8 @@
 # Tries the assistant without a phone: starts the phone simulator with a scenario, connects
 # it to an adb server of its own (free port, temporary HOME, so your adb server and keys stay
 # untouched), and runs the built assistant against it. Everything stops when the assistant's
-# window closes (or on Ctrl+C).
+# window closes, on Ctrl+C, and when the script gets SIGTERM (the screen-reader recipe of
+# docs/screen-readers.md runs it in the background and ends it so).
 #
 #   tools/try-without-phone.sh [SCENARIO] [--usb BUS] [--set JSON]...
 #
@@ -102,8 +103,13 @@ adb="$bundle/Contents/Resources/platform-tools/adb"
 work="$(mktemp -d)"
 port=""
 simulator_pid=""
+assistant_pid=""
 cleanup() {
     set +e
+    if [[ -n $assistant_pid ]]; then
+        kill "$assistant_pid" 2>/dev/null
+        wait "$assistant_pid" 2>/dev/null
+    fi
     if [[ -n $port ]]; then
         HOME="$work" "$adb" -P "$port" kill-server >/dev/null 2>&1
     fi
@@ -183,6 +189,8 @@ start_phone() {
     fi
     echo "simulated phone $serial: $state"
     echo "phone control port $control_port (requests: tools/phone-simulator/README.md)"
+    printf '%s\n' "to list the shell commands the phone received, run in another terminal:" \
+        "  bash -c '{ echo commands >&3; read -r _ n <&3; head -n \"\$n\" <&3; } 3<>/dev/tcp/127.0.0.1/$control_port'"
     if [[ $state == unauthorized ]]; then
         printf '%s\n' "to allow USB debugging on the phone, run in another terminal (bash):" \
             "  printf 'authorized true\\n' >/dev/tcp/127.0.0.1/$control_port"
@@ -202,4 +210,12 @@ if [[ -n $usb_file ]]; then
 fi
 
 # The assistant runs its bundled adb against this server; the rest of its environment is yours.
-ANDROID_ADB_SERVER_PORT="$port" ${umockdev_run[@]+"${umockdev_run[@]}"} "$assistant"
+# It runs as a child that the script waits for, so that SIGTERM (or Ctrl+C) to the script ends it
+# at once: a trap waits until a command in the foreground ends, not until `wait` ends. As a
+# background child it ignores SIGINT; cleanup ends it with SIGTERM (umockdev-run passes that on).
+ANDROID_ADB_SERVER_PORT="$port" ${umockdev_run[@]+"${umockdev_run[@]}"} "$assistant" &
+assistant_pid=$!
+status=0
+wait "$assistant_pid" || status=$?
+assistant_pid="" # reaped: cleanup must not signal a pid that may be reused
+[[ $status -eq 0 ]] || exit "$status"

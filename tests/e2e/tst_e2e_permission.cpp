@@ -32,25 +32,31 @@ private slots:
         QTest::addColumn<AssistantStage>("stage");
         QTest::addColumn<QString>("manufacturer");
         QTest::addColumn<int>("userId");
+        // What the window calls the phone: its maker's marketing name, as the README's table says.
+        QTest::addColumn<QString>("shownName");
 
         QTest::newRow("Xiaomi on HyperOS, ready")
-            << "xiaomi-hyperos-ready" << AssistantStage::ready << "Xiaomi" << 0;
+            << "xiaomi-hyperos-ready" << AssistantStage::ready << "Xiaomi" << 0 << "Xiaomi 14";
         QTest::newRow("OPPO on ColorOS 16")
-            << "oppo-coloros16-grant-refused" << AssistantStage::ready << "OPPO" << 0;
+            << "oppo-coloros16-grant-refused" << AssistantStage::ready << "OPPO" << 0
+            << "OPPO Find X8";
         QTest::newRow("app missing, a longer id installed")
-            << "app-missing" << AssistantStage::appMissing << "Xiaomi" << 0;
+            << "app-missing" << AssistantStage::appMissing << "Xiaomi" << 0
+            << "Xiaomi Redmi Note 12";
         QTest::newRow("app too old")
-            << "app-too-old" << AssistantStage::appNeedsUpdate << "vivo" << 0;
+            << "app-too-old" << AssistantStage::appNeedsUpdate << "vivo" << 0 << "vivo X100";
         QTest::newRow("already fixed")
-            << "already-fixed" << AssistantStage::alreadyFixed << "OnePlus" << 0;
+            << "already-fixed" << AssistantStage::alreadyFixed << "OnePlus" << 0
+            << "OnePlus 13";
         QTest::newRow("second user, granted only for user 0")
-            << "second-user" << AssistantStage::ready << "Xiaomi" << 10;
+            << "second-user" << AssistantStage::ready << "Xiaomi" << 10 << "Xiaomi 14";
     }
     void appStage() {
         QFETCH(QString, scenario);
         QFETCH(AssistantStage, stage);
         QFETCH(QString, manufacturer);
         QFETCH(int, userId);
+        QFETCH(QString, shownName);
 
         IsolatedAdbServer adb;
         START_ADB_SERVER(adb);
@@ -63,6 +69,7 @@ private slots:
         const auto status = controller->appStatus();
         QVERIFY(status);
         QCOMPARE(status->device.manufacturer, manufacturer);
+        QCOMPARE(phoneDisplayName(status->device), shownName);
         QCOMPARE(status->userId, userId);
         QVERIFY2(permissionChanges(phone).isEmpty(), qPrintable(phone.commands().join('\n')));
     }

@@ -143,7 +143,7 @@ private slots:
         QVERIFY(phone.setAuthorized(true));
         QVERIFY(waitToHear(QStringLiteral("手机已连接，可以开始修复")));
         QVERIFY2(lastHeardContaining(QStringLiteral("手机已连接，可以开始修复"))
-                     .contains(QStringLiteral("Xiaomi 23113RKC6C")),
+                     .contains(QStringLiteral("Xiaomi Redmi K70")),
                  qPrintable(heard().join(QLatin1Char('\n'))));
         QElapsedTimer readyShown;
         readyShown.start();
