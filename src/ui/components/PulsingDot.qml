@@ -7,7 +7,7 @@ import Zorvan.Assistant
 // The dot waits on screen for minutes while the phone is being connected, and each change of
 // its opacity is a frame, which OpenGL and Metal draw for the whole window: the pulse is a dip
 // and a return (DetectionPulse holds the steps). A continuous fade sampled ten times a second
-// and opacity animators cost many times more (the README's performance notes).
+// and opacity animators cost many times more (docs/performance.md).
 // While the window is hidden, minimized or not exposed nobody sees the dot: the timer stops,
 // and the pulse goes on from where it was when the window shows again.
 ColorDot {
