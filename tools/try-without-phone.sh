@@ -210,9 +210,10 @@ if [[ -n $usb_file ]]; then
 fi
 
 # The assistant runs its bundled adb against this server; the rest of its environment is yours.
-# It runs as a child that the script waits for, so that SIGTERM (or Ctrl+C) to the script ends it
-# at once: a trap waits until a command in the foreground ends, not until `wait` ends. As a
-# background child it ignores SIGINT; cleanup ends it with SIGTERM (umockdev-run passes that on).
+# It runs as a child that the script waits for: bash runs a trap only once a foreground command
+# has ended, but interrupts `wait` at once, so SIGTERM or Ctrl+C to the script ends everything
+# (the assistant, a background child, ignores SIGINT itself; cleanup sends it SIGTERM, which
+# umockdev-run passes on).
 ANDROID_ADB_SERVER_PORT="$port" ${umockdev_run[@]+"${umockdev_run[@]}"} "$assistant" &
 assistant_pid=$!
 status=0
