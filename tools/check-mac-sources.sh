@@ -4,8 +4,9 @@
 # Apple APIs they use, written from Apple's documentation. A wrong type, a missing include or
 # a call that does not exist fails here before it fails on a Mac.
 #   tools/check-mac-sources.sh [build folder, default build/default]
-# The macOS-only sources are the .cpp and .mm files of src/ that the Linux build does not
-# compile (they are missing from its compile_commands.json). Each one borrows the flags of a
+# The macOS-only sources are the .mm files of src/ and the .cpp files that the Linux build does
+# not compile (they are missing from its compile_commands.json, or only a test compiles them
+# against these declarations). Each one borrows the flags of a
 # translation unit of its own folder (include paths, definitions, the C++ standard), so new
 # files are covered without editing this script. Warnings count as errors, as they would in a
 # build that keeps -Wall -Wextra clean. What this cannot see: tools/mac-declarations/README.md.
@@ -29,11 +30,15 @@ gcc_only = {"-fcoroutines"}
 flags_of_folder, compiled = {}, set()
 for entry in json.load(open(commands_path)):
     source = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+    args = entry.get("arguments") or shlex.split(entry["command"])
+    # A test may compile a macOS-only source against these same declarations (the IORegistry
+    # reader's): that is no Linux source, and its flags are a test's.
+    if any(declarations in a for a in args):
+        continue
     compiled.add(source)
     folder = os.path.dirname(source)
     if folder in flags_of_folder or "/.rcc/" in source or not source.endswith(".cpp"):
         continue
-    args = entry.get("arguments") or shlex.split(entry["command"])
     start = next(i for i, a in enumerate(args) if compiler.search(a)) + 1
     flags, skip = [], False
     for a in args[start:]:
