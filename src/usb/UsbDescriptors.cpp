@@ -28,6 +28,9 @@ QList<UsbInterfaceClass> firstConfigurationInterfaces(QByteArrayView descriptors
     // wTotalLength, little-endian: the configuration with all that belongs to it; the next
     // configuration starts after it.
     const qsizetype total = byteAt(rest, 2) | (byteAt(rest, 3) << 8);
+    // A total that does not even cover the configuration descriptor is no configuration.
+    if (total < byteAt(rest, 0))
+        return {};
     const QByteArrayView configuration = rest.first(std::min(total, rest.size()));
 
     QList<UsbInterfaceClass> interfaces;

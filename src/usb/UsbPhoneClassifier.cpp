@@ -36,7 +36,7 @@ const QString ncmControlName = QStringLiteral("CDC Network Control Model (NCM)")
 const QString ncmDataName = QStringLiteral("CDC Network Data");
 
 // How much a device's interfaces say that it is a phone; higher says more.
-enum class PhoneEvidence { none, tethering, fileTransfer, adb };
+enum class PhoneEvidence { none, weak, fileTransfer, adb }; // weak: MIDI or tethering
 
 bool is(const UsbInterfaceClass& interface, ClassTriple triple) {
     return interface.interfaceClass == triple.interfaceClass &&
@@ -69,7 +69,7 @@ PhoneEvidence evidenceOf(const UsbInterfaceClass& interface) {
         return PhoneEvidence::fileTransfer;
     if ((interface.interfaceClass == audioClass && interface.subclass == midiStreamingSubclass) ||
         isAndroidTethering(interface))
-        return PhoneEvidence::tethering;
+        return PhoneEvidence::weak;
     return PhoneEvidence::none;
 }
 

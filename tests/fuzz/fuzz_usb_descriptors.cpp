@@ -20,8 +20,8 @@ bool isClassCoded(const UsbInterfaceClass& i) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray descriptors = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                           qsizetype(size));
+    const QByteArray descriptors =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QList<UsbInterfaceClass> interfaces = firstConfigurationInterfaces(descriptors);
 
     // Each interface is a whole 9-byte descriptor after the device and configuration ones, and

@@ -75,6 +75,9 @@ void TestUsbDescriptors::interfaces_data() {
         << vivo + configuration(1, 1, interface(0, 0, 0x06, 0x01, 0x01)) +
                interface(1, 0, 0xff, 0x42, 0x01)
         << Interfaces{{0x06, 0x01, 0x01}};
+    QByteArray noTotal = vivo + mtpAndAdb;
+    noTotal[18 + 2] = 0;
+    QTest::newRow("total length of zero") << noTotal << Interfaces{};
     QByteArray zeroLength = vivo + mtpAndAdb;
     zeroLength[18 + 9 + 9] = 0; // the first endpoint
     QTest::newRow("descriptor of length zero stops the walk")

@@ -19,7 +19,7 @@ typedef unsigned long NSUInteger;
 @end
 
 __attribute__((objc_root_class))
-@interface NSObject <NSObject>
+@interface NSObject<NSObject>
 - (instancetype)autorelease;
 - (instancetype)retain;
 - (void)release;
