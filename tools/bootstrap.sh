@@ -45,7 +45,8 @@ packages=(
     # Fuzzing (libFuzzer and the sanitizer runtimes of clang, llvm-symbolizer for reports)
     # and the .deb's shared-library dependencies.
     clang libclang-rt-14-dev llvm dpkg-dev
-    # The syntax check against libc++, the C++ library of macOS (tools/check-libcxx.sh).
+    # The syntax checks against libc++, the C++ library of macOS (tools/check-libcxx.sh), and
+    # of the macOS-only sources (tools/check-mac-sources.sh, clang's Objective-C++ with it).
     libc++-dev libc++abi-dev
     # What a screen reader sees, through AT-SPI on a private session bus; the announcement
     # test switches the offscreen platform's accessibility on through a private Qt header.

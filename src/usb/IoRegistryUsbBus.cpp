@@ -86,7 +86,12 @@ QString stringProperty(io_registry_entry_t entry, const char* key) {
     const CfObject value(copyProperty(entry, key));
     if (!value.get() || CFGetTypeID(value.get()) != CFStringGetTypeID())
         return {};
-    return QString::fromCFString(static_cast<CFStringRef>(value.get()));
+    // UTF-16 as it stands: Qt's own conversion (fromCFString) is declared for Darwin builds only.
+    const auto string = static_cast<CFStringRef>(value.get());
+    QString text(CFStringGetLength(string), Qt::Uninitialized);
+    CFStringGetCharacters(string, CFRangeMake(0, text.size()),
+                          reinterpret_cast<UniChar*>(text.data()));
+    return text;
 }
 
 std::optional<UsbInterfaceClass> interfaceOf(io_registry_entry_t interface) {

@@ -39,6 +39,8 @@ std::optional<QList<UsbDeviceInfo>> SysfsUsbBus::listDevices() {
         readFiles(deviceFolder, device + QLatin1Char('/'), sysfsUsbDeviceFiles, files);
         const QStringList interfaces =
             deviceFolder.entryList({QStringLiteral("*:*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        if (interfaces.isEmpty())
+            readFiles(deviceFolder, device + QLatin1Char('/'), {sysfsUsbDescriptorsFile}, files);
         for (const QString& interface : interfaces)
             readFiles(QDir(deviceFolder.filePath(interface)),
                       device + QLatin1Char('/') + interface + QLatin1Char('/'),

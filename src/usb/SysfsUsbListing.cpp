@@ -1,5 +1,7 @@
 #include "SysfsUsbListing.h"
 
+#include "UsbDescriptors.h"
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -47,6 +49,14 @@ std::optional<UsbDeviceInfo> deviceOf(const DeviceFolder& folder) {
         return interfaceNumber(a) < interfaceNumber(b);
     });
     UsbDeviceInfo device{quint16(*vendor), quint16(*product), {}};
+    // Not configured: sysfs has no interface folders, the descriptors still tell. A configured
+    // device is read from its folders alone.
+    if (folder.interfaces.isEmpty() &&
+        folder.files.value(QStringLiteral("bConfigurationValue")).trimmed().isEmpty()) {
+        device.interfaces =
+            firstConfigurationInterfaces(folder.files.value(sysfsUsbDescriptorsFile));
+        return device;
+    }
     for (const QString& name : names) {
         if (std::optional<UsbInterfaceClass> interface = interfaceOf(folder.interfaces[name]))
             device.interfaces.append(std::move(*interface));

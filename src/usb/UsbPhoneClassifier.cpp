@@ -1,6 +1,7 @@
 #include "UsbPhoneClassifier.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -15,35 +16,74 @@ constexpr ClassTriple adbInterface{0xff, 0x42, 0x01};
 // Interfaces of the functions that Android phones show besides adb, in each mode they offer.
 constexpr ClassTriple vendorSpecificMtp{0xff, 0xff, 0x00}; // Android's MTP
 constexpr ClassTriple stillImage{0x06, 0x01, 0x01};        // MTP or PTP
-constexpr ClassTriple rndis{0xe0, 0x01, 0x03};             // USB tethering
-constexpr ClassTriple rndisMisc{0xef, 0x04, 0x01};         // USB tethering, misc class
-constexpr ClassTriple ncm{0x02, 0x0d, 0x00};               // USB tethering
+// USB tethering: RNDIS as Linux's gadget driver declares it, as some Android kernels report it
+// (wireless controller class) and in the misc class; NCM.
+constexpr ClassTriple rndisForms[]{{0x02, 0x02, 0xff}, {0xe0, 0x01, 0x03}, {0xef, 0x04, 0x01}};
+constexpr ClassTriple ncm{0x02, 0x0d, 0x00};
+constexpr ClassTriple cdcData{0x0a, 0x00, 0x00};
+constexpr ClassTriple ncmData{0x0a, 0x00, 0x01};
 constexpr quint8 audioClass = 0x01;
 constexpr quint8 midiStreamingSubclass = 0x03; // MIDI, any protocol
 
-// Android's MTP function names its vendor-specific interface so.
-const QString mtpInterfaceName = QStringLiteral("MTP");
+// The names Android's gadget drivers give their interfaces. Docks, adapters and modems of the
+// same makers use the same classes without these names (a Realtek network chip shows one
+// unnamed ff/ff/00, a ZTE modem an unnamed RNDIS), and sysfs cannot tell an unnamed interface
+// from one whose name it could not read: without the name, these classes prove nothing.
+const QString mtpName = QStringLiteral("MTP");
+const QString rndisControlName = QStringLiteral("RNDIS Communications Control");
+const QString rndisDataName = QStringLiteral("RNDIS Ethernet Data");
+const QString ncmControlName = QStringLiteral("CDC Network Control Model (NCM)");
+const QString ncmDataName = QStringLiteral("CDC Network Data");
+
+// How much a device's interfaces say that it is a phone; higher says more.
+enum class PhoneEvidence { none, weak, fileTransfer, adb }; // weak: MIDI or tethering
 
 bool is(const UsbInterfaceClass& interface, ClassTriple triple) {
     return interface.interfaceClass == triple.interfaceClass &&
            interface.subclass == triple.subclass && interface.protocol == triple.protocol;
 }
 
-bool isAdb(const UsbInterfaceClass& interface) {
-    return is(interface, adbInterface);
+bool isRndis(const UsbInterfaceClass& interface) {
+    return std::any_of(std::begin(rndisForms), std::end(rndisForms),
+                       [&](ClassTriple form) { return is(interface, form); });
 }
 
-// What a maker's other products show (mass storage, HID, hubs, video, audio without MIDI, CDC
-// Ethernet, modems, vendor functions of their own) is none of these.
-bool isAndroidFunction(const UsbInterfaceClass& interface) {
-    // An ff/ff/00 without a name still counts, because a platform may give no names: it is the
-    // one case in which a maker's accessory (a Lenovo USB-C Ethernet adapter shows one ff/ff/00)
-    // still passes for a phone. Named otherwise, it is another product's own function.
-    if (is(interface, vendorSpecificMtp))
-        return interface.name.isEmpty() || interface.name == mtpInterfaceName;
-    return is(interface, stillImage) || is(interface, rndis) || is(interface, rndisMisc) ||
-           is(interface, ncm) ||
-           (interface.interfaceClass == audioClass && interface.subclass == midiStreamingSubclass);
+// Tethering by Android's own gadget drivers: RNDIS or NCM, its control or its data interface
+// under the driver's name.
+bool isAndroidTethering(const UsbInterfaceClass& interface) {
+    return (isRndis(interface) && interface.name == rndisControlName) ||
+           (is(interface, cdcData) && interface.name == rndisDataName) ||
+           (is(interface, ncm) && interface.name == ncmControlName) ||
+           (is(interface, ncmData) && interface.name == ncmDataName);
+}
+
+// What one interface says. Class-coded functions (adb, still image, MIDI) say it without a name:
+// they are all a device read from its descriptors alone can show. What a maker's other products
+// show (mass storage, HID, hubs, video, audio without MIDI, CDC Ethernet, modems, unnamed
+// vendor functions) says nothing.
+PhoneEvidence evidenceOf(const UsbInterfaceClass& interface) {
+    if (is(interface, adbInterface))
+        return PhoneEvidence::adb;
+    if ((is(interface, vendorSpecificMtp) && interface.name == mtpName) ||
+        is(interface, stillImage))
+        return PhoneEvidence::fileTransfer;
+    if ((interface.interfaceClass == audioClass && interface.subclass == midiStreamingSubclass) ||
+        isAndroidTethering(interface))
+        return PhoneEvidence::weak;
+    return PhoneEvidence::none;
+}
+
+// The strongest evidence of the device, none when it is no phone: an adb interface whatever the
+// vendor; another function only from a phone maker (its vendor ID alone also fits its SSDs,
+// keyboards, docks and modems). An unnamed RNDIS or NCM beside such a function adds nothing
+// the function does not already say.
+PhoneEvidence evidenceOf(const UsbDeviceInfo& device) {
+    PhoneEvidence strongest = PhoneEvidence::none;
+    for (const UsbInterfaceClass& interface : device.interfaces)
+        strongest = std::max(strongest, evidenceOf(interface));
+    if (strongest != PhoneEvidence::adb && !usbPhoneMakerOf(device.vendorId))
+        return PhoneEvidence::none;
+    return strongest;
 }
 
 QString hex4(quint16 value) {
@@ -53,29 +93,28 @@ QString hex4(quint16 value) {
 } // namespace
 
 std::optional<UsbPhone> androidPhoneOf(const UsbDeviceInfo& device) {
-    const bool adb = std::any_of(device.interfaces.cbegin(), device.interfaces.cend(), isAdb);
-    std::optional<UsbPhoneMaker> maker = usbPhoneMakerOf(device.vendorId);
-    // A maker's vendor ID alone also fits its SSDs, keyboards, docks and modems: the device must
-    // show a phone's function too (none when it has no interfaces at all).
-    const bool androidFunction =
-        std::any_of(device.interfaces.cbegin(), device.interfaces.cend(), isAndroidFunction);
-    if (!adb && !(maker && androidFunction))
+    const PhoneEvidence evidence = evidenceOf(device);
+    if (evidence == PhoneEvidence::none)
         return std::nullopt;
-    return UsbPhone{device.vendorId, device.productId, adb, std::move(maker)};
+    return UsbPhone{device.vendorId, device.productId, evidence == PhoneEvidence::adb,
+                    usbPhoneMakerOf(device.vendorId)};
 }
 
 std::optional<UsbPhone> mostTellingPhone(const QList<UsbDeviceInfo>& devices) {
-    std::optional<UsbPhone> first;
+    // Folder order decides only between equals: a dock on the first port must not hide the
+    // phone on the second.
+    const UsbDeviceInfo* best = nullptr;
+    PhoneEvidence bestEvidence = PhoneEvidence::none;
     for (const UsbDeviceInfo& device : devices) {
-        std::optional<UsbPhone> phone = androidPhoneOf(device);
-        if (!phone)
-            continue;
-        if (phone->adbInterface)
-            return phone;
-        if (!first)
-            first = std::move(phone);
+        const PhoneEvidence evidence = evidenceOf(device);
+        if (evidence > bestEvidence) {
+            best = &device;
+            bestEvidence = evidence;
+        }
     }
-    return first;
+    if (!best)
+        return std::nullopt;
+    return androidPhoneOf(*best);
 }
 
 QString usbIdText(const UsbPhone& phone) {

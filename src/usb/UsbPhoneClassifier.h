@@ -18,12 +18,15 @@ struct UsbPhone {
 };
 
 // A phone when it carries an adb interface (ff/42/01), whatever its vendor; or when a phone maker
-// made it and it shows a function of Android's: MTP (ff/ff/00 named "MTP" or unnamed, or
-// 06/01/01), PTP (06/01/01), MIDI (01/03/xx) or USB tethering (RNDIS e0/01/03 or ef/04/01, NCM
-// 02/0d/00).
+// made it and it shows a function of Android's: MTP (ff/ff/00 named "MTP", or 06/01/01), PTP
+// (06/01/01), MIDI (01/03/xx) or USB tethering under the names of Android's gadget drivers (RNDIS
+// 02/02/ff, e0/01/03 or ef/04/01 with "RNDIS Communications Control" / "RNDIS Ethernet Data";
+// NCM 02/0d/00 with "CDC Network Control Model (NCM)" / "CDC Network Data"). Unnamed, those
+// vendor-specific and tethering classes are also what docks, adapters and modems show.
 std::optional<UsbPhone> androidPhoneOf(const UsbDeviceInfo& device);
-// The phone that tells the user most: the first with an adb interface, else the first phone, else
-// none.
+// The phone that tells the user most: one with an adb interface, else one with MTP or PTP, else
+// one with a weaker function (MIDI, tethering); the first in the list among equals; none when no
+// device is a phone.
 std::optional<UsbPhone> mostTellingPhone(const QList<UsbDeviceInfo>& devices);
 // "2717:ff48": four lower-case hex digits each (for the log line).
 QString usbIdText(const UsbPhone& phone);

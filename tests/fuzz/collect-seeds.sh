@@ -26,7 +26,7 @@ trap cleanup EXIT
 "$adb" start-server >/dev/null 2>&1
 
 for target in device_list getprop current_user package_list app_version dumpsys_version \
-              dumpsys_permission permission_query redact; do
+              dumpsys_permission permission_query redact usb_descriptors; do
     mkdir -p "$corpus/$target"
 done
 
@@ -113,6 +113,15 @@ sed -i '1i ro.mi.os.version.name' "$corpus/getprop/fixture-xiaomi-hyperos"
 cp "$root/tests/data/dumpsys_package_two_users.txt" "$corpus/dumpsys_version/fixture-two-users"
 { echo 0; cat "$root/tests/data/dumpsys_package_android14_user10_granted.txt"; } |
     seed dumpsys_permission fixture-android14-user10-granted
+# Each described device's raw descriptors (the "H: descriptors=" lines, in hex).
+for file in "$root"/tests/data/usb/*.umockdev; do
+    n=0
+    while read -r hex; do
+        n=$((n + 1))
+        python3 -c 'import sys; sys.stdout.buffer.write(bytes.fromhex(sys.argv[1]))' "$hex" |
+            seed usb_descriptors "$(basename "$file" .umockdev)-$n"
+    done < <(sed -n 's/^H: descriptors=//p' "$file")
+done
 
 # Forms the scenarios do not produce, taken from the unit tests.
 printf 'List of devices attached\nR58M12ABCDE\tdevice usb:1-1 product:o1s model:SM_G991B device:o1s transport_id:3\nQV7 unauthorized usb:1-2 transport_id:2\n   def    offline\nc recovery\nd no permissions (user in plugdev group); see [http://developer.android.com/tools/device.html]\n\n' | seed device_list multi-state

@@ -24,6 +24,8 @@ private slots:
     void unconfigured();
     void severalDevices();
     void makersAccessories();
+    void dockModemTethering();
+    void blockedDock();
 };
 
 void TestSysfsUsbBus::vivoCharging() {
@@ -53,13 +55,16 @@ void TestSysfsUsbBus::noUsbBus() {
     QCOMPARE(bus.listDevices(), std::nullopt);
 }
 
-// An unconfigured device (empty bConfigurationValue) has no interface folders.
+// An unconfigured device (empty bConfigurationValue) has no interface folders; its descriptors
+// still name the classes of its first configuration, though no strings.
 void TestSysfsUsbBus::unconfigured() {
     SysfsUsbBus bus;
     const auto devices = bus.listDevices();
     QVERIFY(devices);
-    QCOMPARE(*devices, (QList<UsbDeviceInfo>{{0x2d95, 0x6003, {}}}));
-    QCOMPARE(mostTellingPhone(*devices), std::nullopt);
+    QCOMPARE(*devices, (QList<UsbDeviceInfo>{{0x2d95, 0x6003, {{0x06, 0x01, 0x01}}}}));
+    const auto phone = mostTellingPhone(*devices);
+    QVERIFY(phone);
+    QCOMPARE(phone->maker->brand, PhoneBrand::vivo);
 }
 
 // A Samsung SSD, a Lenovo keyboard and a Xiaomi phone with adb, in the order of their folders.
@@ -76,14 +81,15 @@ void TestSysfsUsbBus::severalDevices() {
     QCOMPARE(mostTellingPhone(*devices)->vendorId, 0x2717);
 }
 
-// Phone makers' other products beside the root hub: a Lenovo USB-C Ethernet adapter (its
-// vendor-specific interface named), a Huawei LTE stick and a Lenovo webcam. None is a phone.
+// Phone makers' other products beside the root hub: a Lenovo USB-C Ethernet adapter (a Realtek
+// chip: one vendor-specific interface without a name), a Huawei LTE stick and a Lenovo webcam.
+// None is a phone.
 void TestSysfsUsbBus::makersAccessories() {
     SysfsUsbBus bus;
     const auto devices = bus.listDevices();
     QVERIFY(devices);
     const QList<UsbDeviceInfo> expected{
-        {0x17ef, 0x720c, {{0xff, 0xff, 0x00, QStringLiteral("Lenovo USB-C Ethernet")}}},
+        {0x17ef, 0x720c, {{0xff, 0xff, 0x00}}},
         {0x12d1, 0x14dc, {{0x02, 0x06, 0x00}, {0x0a, 0x00, 0x00}, {0x08, 0x06, 0x50}}},
         {0x17ef,
          0x482f,
@@ -91,6 +97,38 @@ void TestSysfsUsbBus::makersAccessories() {
         {0x1d6b, 0x0002, {{0x09, 0x00, 0x00}}},
     };
     QCOMPARE(*devices, expected);
+    QCOMPARE(mostTellingPhone(*devices), std::nullopt);
+}
+
+// A dock on the first port and a modem do not hide a phone in tethering mode behind them.
+void TestSysfsUsbBus::dockModemTethering() {
+    SysfsUsbBus bus;
+    const auto devices = bus.listDevices();
+    QVERIFY(devices);
+    const QList<UsbDeviceInfo> expected{
+        {0x17ef, 0xa387, {{0xff, 0xff, 0x00}}},
+        {0x19d2, 0x1225, {{0xe0, 0x01, 0x03}, {0x0a, 0x00, 0x00}}},
+        {0x2d95,
+         0x600a,
+         {{0x02, 0x02, 0xff, QStringLiteral("RNDIS Communications Control")},
+          {0x0a, 0x00, 0x00, QStringLiteral("RNDIS Ethernet Data")}}},
+    };
+    QCOMPARE(*devices, expected);
+    QCOMPARE(androidPhoneOf(devices->at(0)), std::nullopt);
+    QCOMPARE(androidPhoneOf(devices->at(1)), std::nullopt);
+    const auto phone = mostTellingPhone(*devices);
+    QVERIFY(phone);
+    QCOMPARE(phone->vendorId, 0x2d95);
+    QCOMPARE(phone->adbInterface, false);
+}
+
+// A dock kept unconfigured: its first configuration (the vendor function) is read, not its
+// second (CDC Ethernet), and it is no phone.
+void TestSysfsUsbBus::blockedDock() {
+    SysfsUsbBus bus;
+    const auto devices = bus.listDevices();
+    QVERIFY(devices);
+    QCOMPARE(*devices, (QList<UsbDeviceInfo>{{0x17ef, 0xa387, {{0xff, 0xff, 0x00}}}}));
     QCOMPARE(mostTellingPhone(*devices), std::nullopt);
 }
 

@@ -1,4 +1,5 @@
 #include "SysfsUsbListing.h"
+#include "UsbDescriptorBytes.h"
 #include "UsbTestPrinting.h"
 
 #include <QtTest>
@@ -82,10 +83,40 @@ void TestSysfsUsbListing::devices_data() {
                     {"1-1/1-1:1.2/bInterfaceSubClass", "01"},
                     {"1-1/1-1:1.2/bInterfaceProtocol", "01"}})
         << Devices{{0x04e8, 0x6860, {mtp, {0xff, 0x42, 0x01}}}};
-    // Not configured: sysfs has no interface folders.
-    QTest::newRow("device without interfaces")
+    // Not configured: sysfs has no interface folders, and the descriptors tell the first
+    // configuration's interfaces (without names).
+    const QByteArray vivoDescriptors =
+        usbbytes::device(0x2d95, 0x6003) +
+        usbbytes::configuration(1, 2,
+                                usbbytes::interface(0, 0, 0x06, 0x01, 0x01) +
+                                    usbbytes::interface(1, 0, 0xff, 0x42, 0x01));
+    const auto withDescriptors = [&](SysfsUsbFiles files) {
+        files.insert(QStringLiteral("1-1/descriptors"), vivoDescriptors);
+        return files;
+    };
+    QTest::newRow("unconfigured device from its descriptors")
+        << withDescriptors(filesOf({{"1-1/idVendor", "2d95"},
+                                    {"1-1/idProduct", "6003"},
+                                    {"1-1/bConfigurationValue", ""}}))
+        << Devices{{0x2d95, 0x6003, {mtp, {0xff, 0x42, 0x01}}}};
+    QTest::newRow("unconfigured device, descriptors unreadable")
         << filesOf({{"1-1/idVendor", "2d95"}, {"1-1/idProduct", "6003"}})
         << Devices{{0x2d95, 0x6003, {}}};
+    // A configured device is read from its interface folders alone.
+    QTest::newRow("configured device without interface folders")
+        << withDescriptors(filesOf({{"1-1/idVendor", "2d95"},
+                                    {"1-1/idProduct", "6003"},
+                                    {"1-1/bConfigurationValue", "1"}}))
+        << Devices{{0x2d95, 0x6003, {}}};
+    QTest::newRow("configured device with descriptors")
+        << withDescriptors(filesOf({{"1-1/idVendor", "2d95"},
+                                    {"1-1/idProduct", "6003"},
+                                    {"1-1/bConfigurationValue", "2"},
+                                    {"1-1/1-1:2.0/bInterfaceClass", "ff"},
+                                    {"1-1/1-1:2.0/bInterfaceSubClass", "ff"},
+                                    {"1-1/1-1:2.0/bInterfaceProtocol", "00"},
+                                    {"1-1/1-1:2.0/interface", "MTP"}}))
+        << Devices{{0x2d95, 0x6003, {androidMtp}}};
     QTest::newRow("devices in folder order") << filesOf({{"2-1/idVendor", "2717"},
                                                          {"2-1/idProduct", "ff48"},
                                                          {"1-1.2/idVendor", "04e8"},

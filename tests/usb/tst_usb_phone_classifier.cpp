@@ -35,6 +35,19 @@ const UsbInterfaceClass videoControl{0x0e, 0x01, 0x00};
 const UsbInterfaceClass videoStreaming{0x0e, 0x02, 0x00};
 const UsbInterfaceClass unnamedVendorSpecific{0xff, 0xff, 0x00};
 const UsbInterfaceClass androidMtp{0xff, 0xff, 0x00, QStringLiteral("MTP")};
+// Android's tethering as its gadget drivers name it (f_rndis, f_ncm), in each class an Android
+// kernel reports for RNDIS.
+const UsbInterfaceClass rndisData{0x0a, 0x00, 0x00, QStringLiteral("RNDIS Ethernet Data")};
+UsbInterfaceClass named(UsbInterfaceClass interface, const char* name) {
+    interface.name = QString::fromUtf8(name);
+    return interface;
+}
+const UsbInterfaceClass rndisGadget{0x02, 0x02, 0xff,
+                                    QStringLiteral("RNDIS Communications Control")};
+const UsbInterfaceClass rndisGadgetWireless = named(rndis, "RNDIS Communications Control");
+const UsbInterfaceClass rndisGadgetMisc = named(rndisMisc, "RNDIS Communications Control");
+const UsbInterfaceClass ncmGadget = named(ncm, "CDC Network Control Model (NCM)");
+const UsbInterfaceClass ncmGadgetData = named(ncmData, "CDC Network Data");
 
 UsbPhone phone(quint16 vid, quint16 pid, bool adbInterface) {
     return UsbPhone{vid, pid, adbInterface, usbPhoneMakerOf(vid)};
@@ -73,18 +86,21 @@ void TestUsbPhoneClassifier::androidPhone_data() {
     // Phones in each USB mode.
     phoneRow("Lenovo tablet file transfer, ff/ff/00 named MTP", {0x17ef, 0x78ae, {androidMtp}},
              false);
-    // The same layout where the platform gives no interface names.
-    phoneRow("vivo file transfer, ff/ff/00 without name", {0x2d95, 0x6002, {unnamedVendorSpecific}},
-             false);
     phoneRow("Xiaomi file transfer, MTP in still image class", {0x2717, 0xff40, {mtp}}, false);
     phoneRow("Xiaomi photo transfer, PTP", {0x2717, 0xff10, {mtp}}, false);
     phoneRow("OPPO charging, MIDI", {0x22d9, 0x2765, {audioControl, midiStreaming}}, false);
     phoneRow("MIDI with another protocol", {0x22d9, 0x2765, {audioControl, {0x01, 0x03, 0x01}}},
              false);
-    phoneRow("Samsung tethering, RNDIS", {0x04e8, 0x6863, {rndis, cdcData}}, false);
-    phoneRow("Xiaomi tethering, RNDIS in misc class", {0x2717, 0xff80, {rndisMisc, cdcData}},
+    phoneRow("vivo tethering, RNDIS as the gadget driver declares it",
+             {0x2d95, 0x600a, {rndisGadget, rndisData}}, false);
+    phoneRow("Samsung tethering, RNDIS in wireless controller class",
+             {0x04e8, 0x6863, {rndisGadgetWireless, rndisData}}, false);
+    phoneRow("Xiaomi tethering, RNDIS in misc class",
+             {0x2717, 0xff80, {rndisGadgetMisc, rndisData}}, false);
+    phoneRow("tethering named on its data interface only", {0x2717, 0xff80, {rndis, rndisData}},
              false);
-    phoneRow("Pixel tethering, NCM", {0x18d1, 0x4eeb, {ncm, ncmData}}, false);
+    phoneRow("Pixel tethering, NCM", {0x18d1, 0x4eeb, {ncmGadget, ncmGadgetData}}, false);
+    phoneRow("unnamed tethering beside MTP", {0x2717, 0xff88, {rndis, cdcData, mtp}}, false);
     phoneRow("Huawei with virtual CD beside MTP", {0x12d1, 0x107e, {massStorage, mtp}}, false);
     phoneRow("Xiaomi debugging, MTP and adb", {0x2717, 0xff48, {mtp, adb}}, true);
     phoneRow("Lenovo tablet debugging, named MTP and adb", {0x17ef, 0x78ae, {androidMtp, adb}},
@@ -93,13 +109,31 @@ void TestUsbPhoneClassifier::androidPhone_data() {
     phoneRow("Pixel no data transfer, adb only", {0x18d1, 0x4ee7, {adb}}, true);
     QTest::newRow("unknown vendor with adb") << UsbDeviceInfo{0x0e8d, 0x201c, {mtp, adb}}
                                              << MaybePhone(UsbPhone{0x0e8d, 0x201c, true, {}});
-    // The one way a maker's accessory still passes: its vendor function without a name.
-    phoneRow("Lenovo USB-C Ethernet adapter without interface names",
-             {0x17ef, 0x720c, {unnamedVendorSpecific}}, false);
 
-    // Other products of phone makers, and phones' functions from other vendors.
+    // Other products of phone makers, and phones' functions from other vendors. Without a name,
+    // ff/ff/00 and the tethering classes are what Realtek network chips (ThinkPad docks, USB-C
+    // adapters) and modems show, and what a phone shows when its names cannot be read.
+    notPhoneRow("vivo file transfer, ff/ff/00 without name",
+                {0x2d95, 0x6002, {unnamedVendorSpecific}});
+    notPhoneRow("ThinkPad dock, RTL8153 with an unnamed ff/ff/00",
+                {0x17ef, 0xa387, {unnamedVendorSpecific}});
+    notPhoneRow("Lenovo USB-C Ethernet adapter without interface names",
+                {0x17ef, 0x720c, {unnamedVendorSpecific}});
+    notPhoneRow("Samsung USB-C Ethernet adapter, RTL8153",
+                {0x04e8, 0xa101, {unnamedVendorSpecific}});
     notPhoneRow("Lenovo USB-C Ethernet adapter, named ff/ff/00",
                 {0x17ef, 0x720c, {{0xff, 0xff, 0x00, QStringLiteral("Lenovo USB-C Ethernet")}}});
+    notPhoneRow("ZTE modem, RNDIS only", {0x19d2, 0x1225, {rndis, cdcData}});
+    notPhoneRow("unnamed RNDIS in each form",
+                {0x2717, 0xff80, {{0x02, 0x02, 0xff}, rndis, rndisMisc, cdcData}});
+    notPhoneRow("unnamed NCM", {0x18d1, 0x4eeb, {ncm, ncmData}});
+    notPhoneRow("tethering names on other classes",
+                {0x2717,
+                 0xff80,
+                 {named(ethernetControl, "RNDIS Communications Control"),
+                  named(cdcData, "CDC Network Data")}});
+    notPhoneRow("ff/ff/00 named MTP in lower case",
+                {0x2717, 0xff40, {named(unnamedVendorSpecific, "mtp")}});
     notPhoneRow("Huawei LTE stick, CDC Ethernet and virtual CD",
                 {0x12d1, 0x14dc, {ethernetControl, cdcData, massStorage}});
     notPhoneRow("Lenovo webcam, video and audio without MIDI",
@@ -111,9 +145,9 @@ void TestUsbPhoneClassifier::androidPhone_data() {
     notPhoneRow("accessory classes together", {0x12d1, 0x1001, {massStorage, keyboard, hub}});
     notPhoneRow("vendor-specific with another protocol", {0x12d1, 0x1506, {{0xff, 0xff, 0x12}}});
     notPhoneRow("unknown vendor with MTP only", {0x0e8d, 0x2008, {mtp}});
+    notPhoneRow("unknown vendor with named tethering", {0x0e8d, 0x2008, {rndisGadget, rndisData}});
     notPhoneRow("adb-like but another protocol", {0x0e8d, 0x2008, {{0xff, 0x42, 0x03}}});
-    // The configuration could not be read (or the device is unconfigured): the vendor alone is
-    // no proof of a phone.
+    // The configuration could not be read: the vendor alone is no proof of a phone.
     notPhoneRow("table vendor, no interfaces", {0x2d95, 0x6003, {}});
     notPhoneRow("unknown vendor, no interfaces", {0x1d6b, 0x0002, {}});
 }
@@ -130,17 +164,31 @@ void TestUsbPhoneClassifier::mostTelling_data() {
 
     const UsbDeviceInfo rootHub{0x1d6b, 0x0002, {hub}};
     const UsbDeviceInfo ssd{0x04e8, 0x61f5, {massStorage}};
+    const UsbDeviceInfo dock{0x17ef, 0xa387, {unnamedVendorSpecific}};
+    const UsbDeviceInfo zteModem{0x19d2, 0x1225, {rndis, cdcData}};
     const UsbDeviceInfo xiaomiCharging{0x2717, 0xff40, {mtp}};
     const UsbDeviceInfo vivoCharging{0x2d95, 0x6003, {mtp}};
+    const UsbDeviceInfo vivoMtp{0x2d95, 0x6002, {androidMtp}};
+    const UsbDeviceInfo oppoMidi{0x22d9, 0x2765, {audioControl, midiStreaming}};
+    const UsbDeviceInfo xiaomiTethering{0x2717, 0xff80, {rndisGadgetMisc, rndisData}};
     const UsbDeviceInfo unknownWithAdb{0x0e8d, 0x201c, {mtp, adb}};
     const UsbDeviceInfo xiaomiDebugging{0x2717, 0xff48, {mtp, adb}};
 
     QTest::newRow("empty bus") << Devices{} << MaybePhone();
     QTest::newRow("no phone") << Devices{rootHub, ssd} << MaybePhone();
+    QTest::newRow("dock and modem, no phone") << Devices{dock, zteModem} << MaybePhone();
     QTest::newRow("one phone among others")
         << Devices{rootHub, ssd, vivoCharging} << MaybePhone(phone(0x2d95, 0x6003, false));
+    QTest::newRow("dock on the first port, vivo in MTP on the second")
+        << Devices{dock, vivoMtp, zteModem} << MaybePhone(phone(0x2d95, 0x6002, false));
     QTest::newRow("first of two phones without adb")
         << Devices{xiaomiCharging, vivoCharging} << MaybePhone(phone(0x2717, 0xff40, false));
+    QTest::newRow("MTP wins over an earlier MIDI")
+        << Devices{oppoMidi, vivoMtp} << MaybePhone(phone(0x2d95, 0x6002, false));
+    QTest::newRow("MTP wins over an earlier tethering")
+        << Devices{xiaomiTethering, vivoCharging} << MaybePhone(phone(0x2d95, 0x6003, false));
+    QTest::newRow("first of two weaker matches")
+        << Devices{xiaomiTethering, oppoMidi} << MaybePhone(phone(0x2717, 0xff80, false));
     QTest::newRow("adb wins over an earlier phone")
         << Devices{vivoCharging, rootHub, unknownWithAdb}
         << MaybePhone(UsbPhone{0x0e8d, 0x201c, true, {}});

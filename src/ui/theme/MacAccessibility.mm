@@ -32,9 +32,16 @@ void postMacAnnouncement(QWindow* window, const QString& message, bool assertive
     id element = view.window ? static_cast<id>(view.window) : static_cast<id>(NSApp);
     const NSAccessibilityPriorityLevel priority =
         assertive ? NSAccessibilityPriorityHigh : NSAccessibilityPriorityMedium;
+    // UTF-16 as it stands: Qt's own conversion (toNSString) is declared for Darwin builds only.
+    // Created here, so released here; the dictionary holds its own reference meanwhile.
+    const CFStringRef text = CFStringCreateWithCharacters(
+        kCFAllocatorDefault, reinterpret_cast<const UniChar*>(message.utf16()), message.size());
+    if (!text)
+        return;
     NSAccessibilityPostNotificationWithUserInfo(
         element, NSAccessibilityAnnouncementRequestedNotification, @{
-            NSAccessibilityAnnouncementKey : message.toNSString(),
+            NSAccessibilityAnnouncementKey : (NSString*)text,
             NSAccessibilityPriorityKey : @(priority),
         });
+    CFRelease(text);
 }
