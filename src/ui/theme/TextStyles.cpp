@@ -123,7 +123,8 @@ QFont textStyleFont(const TextStyle& style, const QStringList& families, qreal l
 
 QStringList textFontFamilies(const QString& platformFamily, const QString& chineseFamily) {
     QStringList families;
-    for (const QString& family : QStringList{platformFamily, chineseFamily} + fallbackFontFamilies()) {
+    for (const QString& family :
+         QStringList{platformFamily, chineseFamily} + fallbackFontFamilies()) {
         if (!family.isEmpty() && !families.contains(family, Qt::CaseInsensitive))
             families.append(family);
     }

@@ -248,15 +248,19 @@ void TestAssistantPalette::textFontFamilies_data() {
 
     const QStringList fallbacks = fallbackFontFamilies();
     QTest::newRow("Chinese from another font")
-        << "DejaVu Sans" << "Noto Sans CJK JP"
-        << QStringList{"DejaVu Sans", "Noto Sans CJK JP"} + fallbacks;
+        << "DejaVu Sans"
+        << "Noto Sans CJK JP" << QStringList{"DejaVu Sans", "Noto Sans CJK JP"} + fallbacks;
     QTest::newRow("one font for both scripts")
-        << "Noto Sans CJK SC" << "Noto Sans CJK SC" << QStringList{"Noto Sans CJK SC"} + fallbacks;
-    QTest::newRow("no Chinese font") << "DejaVu Sans" << "" << QStringList{"DejaVu Sans"} + fallbacks;
+        << "Noto Sans CJK SC"
+        << "Noto Sans CJK SC" << QStringList{"Noto Sans CJK SC"} + fallbacks;
+    QTest::newRow("no Chinese font") << "DejaVu Sans"
+                                     << "" << QStringList{"DejaVu Sans"} + fallbacks;
     QTest::newRow("Chinese from the fallback list")
-        << ".AppleSystemUIFont" << "PingFang SC" << QStringList{".AppleSystemUIFont"} + fallbacks;
+        << ".AppleSystemUIFont"
+        << "PingFang SC" << QStringList{".AppleSystemUIFont"} + fallbacks;
     QTest::newRow("a fallback as the platform's")
-        << "pingfang sc" << "" << QStringList{"pingfang sc"} + fallbacks.mid(1);
+        << "pingfang sc"
+        << "" << QStringList{"pingfang sc"} + fallbacks.mid(1);
 }
 
 void TestAssistantPalette::textFontFamilies() {
@@ -307,8 +311,9 @@ void TestAssistantPalette::keptShiftsEqualTheLaidOutOnes() {
     const QFont platform = QGuiApplication::font();
     const QString first = family.isEmpty() ? QFontInfo(platform).family() : family;
     const QString chinese = chineseFontFamily(defaultTextFont(QFont(first)));
-    const QStringList texts{"vivo", "Xiaomi 14\n已连接", "4.6.0", "华为", "检查Zorvan", "",
-                            "Xiaomi 14 ••••2C4D", "：", "（vivo）", "vivo", "\n华为", "♦ ok"};
+    const QStringList texts{
+        "vivo", "Xiaomi 14\n已连接", "4.6.0", "华为",   "检查Zorvan", "", "Xiaomi 14 ••••2C4D",
+        "：",   "（vivo）",          "vivo",  "\n华为", "♦ ok"};
     for (const TextStyle& style : {baseTextStyle(), titleTextStyle(), noteTextStyle()}) {
         const QFont font = textStyleFont(style, ::textFontFamilies(first, chinese), 72);
         ChineseBaselineShifts kept;
