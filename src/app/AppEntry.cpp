@@ -6,6 +6,7 @@
 #include "TextStyles.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -40,8 +41,14 @@ QString rendererLogLine(QSGRendererInterface::GraphicsApi api) {
 
 void prepareAssistantFonts() {
     // Every text that sets no family of its own falls back along the Chinese font list after
-    // the platform's default font.
-    static const QFont defaultFont = defaultTextFont(QGuiApplication::font());
+    // the platform's default font. Both are resolved once: the platform's alias ("Sans Serif")
+    // to the family behind it, and the family that sets Chinese, which would otherwise be
+    // searched for again at each size and weight.
+    static const QFont defaultFont = [] {
+        QFont platform = QGuiApplication::font();
+        platform.setFamilies({QFontInfo(platform).family()});
+        return defaultTextFont(platform, chineseFontFamily(defaultTextFont(platform)));
+    }();
     QGuiApplication::setFont(defaultFont);
     loadIconFont();
 }

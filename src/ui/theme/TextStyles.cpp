@@ -1,5 +1,6 @@
 #include "TextStyles.h"
 
+#include <QGlyphRun>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -99,10 +100,18 @@ std::optional<TextStyle> textStyleNamed(const QString& name) {
 }
 
 QFont textStyleFont(const TextStyle& style, const QString& platformFamily, qreal logicalDpi) {
+    return textStyleFont(style, textFontFamilies(platformFamily, {}), logicalDpi);
+}
+
+QFont textStyleFont(const TextStyle& style, const QStringList& families, qreal logicalDpi) {
     QFont font;
-    QStringList families = fallbackFontFamilies();
-    families.prepend(style.primaryFamily.isEmpty() ? platformFamily : style.primaryFamily);
-    font.setFamilies(families);
+    if (style.primaryFamily.isEmpty()) {
+        font.setFamilies(families);
+    } else {
+        QStringList own = fallbackFontFamilies();
+        own.prepend(style.primaryFamily);
+        font.setFamilies(own);
+    }
     if (!style.primaryFamily.isEmpty())
         font.setStyleHint(QFont::Monospace);
     font.setPointSizeF(style.size * 72.0 / (logicalDpi > 0 ? logicalDpi : 72.0));
@@ -112,11 +121,28 @@ QFont textStyleFont(const TextStyle& style, const QString& platformFamily, qreal
     return font;
 }
 
-QFont defaultTextFont(const QFont& platformFont) {
+QStringList textFontFamilies(const QString& platformFamily, const QString& chineseFamily) {
+    QStringList families;
+    for (const QString& family :
+         QStringList{platformFamily, chineseFamily} + fallbackFontFamilies()) {
+        if (!family.isEmpty() && !families.contains(family, Qt::CaseInsensitive))
+            families.append(family);
+    }
+    return families;
+}
+
+QString chineseFontFamily(const QFont& font) {
+    QTextLayout layout(QString(chineseReferenceCharacter), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.isEmpty() ? QString() : runs.first().rawFont().familyName();
+}
+
+QFont defaultTextFont(const QFont& platformFont, const QString& chineseFamily) {
     QFont font = platformFont;
-    QStringList families = fallbackFontFamilies();
-    families.prepend(platformFont.family());
-    font.setFamilies(families);
+    font.setFamilies(textFontFamilies(platformFont.family(), chineseFamily));
     return font;
 }
 
@@ -126,4 +152,40 @@ qreal chineseBaselineShift(const QFont& font, const QString& text) {
         return 0;
     return std::max<qreal>(0, firstLineAscent(font, firstLine + chineseReferenceCharacter) -
                                   firstLineAscent(font, firstLine));
+}
+
+LineFonts lineFontsOf(QStringView firstLine, const std::function<bool(char32_t)>& inFirstFamily) {
+    if (firstLine.isEmpty())
+        return LineFonts::empty;
+    LineFonts fonts = LineFonts::firstFamilyOnly;
+    for (const char32_t c : firstLine.toUcs4()) {
+        // Chinese brings the tallest ascent along with it, whatever else the line holds.
+        if (QChar::script(c) == QChar::Script_Han)
+            return LineFonts::chinese;
+        if (!inFirstFamily(c))
+            fonts = LineFonts::other;
+    }
+    return fonts;
+}
+
+qreal ChineseBaselineShifts::shift(const QFont& font, const QString& text) {
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
+    PerFont& known = m_fonts[font.key()];
+    if (!known.firstFamily.isValid())
+        known.firstFamily = QRawFont::fromFont(font);
+    const LineFonts fonts = lineFontsOf(
+        firstLine, [&known](char32_t c) { return known.firstFamily.supportsCharacter(c); });
+    switch (fonts) {
+    case LineFonts::empty:
+    case LineFonts::chinese:
+        return 0;
+    case LineFonts::firstFamilyOnly:
+        // Every such line has the first family's ascent: the shift is the font's.
+        if (!known.firstFamilyShift)
+            known.firstFamilyShift = chineseBaselineShift(font, firstLine);
+        return *known.firstFamilyShift;
+    case LineFonts::other:
+        break;
+    }
+    return chineseBaselineShift(font, firstLine);
 }

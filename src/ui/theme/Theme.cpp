@@ -67,12 +67,13 @@ QFont Theme::font(const QString& style, qreal size, int weight) const {
     if (weight > 0)
         textStyle.weight = weight;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return textStyleFont(textStyle, QGuiApplication::font().family(),
+    // The application font carries the family list resolved once at start.
+    return textStyleFont(textStyle, QGuiApplication::font().families(),
                          screen ? screen->logicalDotsPerInchY() : 72.0);
 }
 
 qreal Theme::chineseBaselineShift(const QFont& font, const QString& text) const {
-    return ::chineseBaselineShift(font, text);
+    return m_baselineShifts.shift(font, text);
 }
 
 qreal Theme::infoRowLabelWidth(qreal rowWidth, qreal widestLabel) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AssistantPalette.h"
+#include "TextStyles.h"
 
 #include <QColor>
 #include <QFont>
@@ -119,4 +120,6 @@ private:
     ThemePalette* m_light;
     ThemePalette* m_dark;
     QString m_iconFontFamily;
+    // Filled as texts ask; what it keeps only saves layouts.
+    mutable ChineseBaselineShifts m_baselineShifts;
 };

@@ -9,6 +9,7 @@
 
 Q_DECLARE_METATYPE(PaletteRole)
 Q_DECLARE_METATYPE(ZorvanTone)
+Q_DECLARE_METATYPE(LineFonts)
 
 class TestAssistantPalette : public QObject {
     Q_OBJECT
@@ -27,6 +28,12 @@ private slots:
     void styleFontKeepsFractionalSizes();
     void chineseBaselineShift_data();
     void chineseBaselineShift();
+    void textFontFamilies_data();
+    void textFontFamilies();
+    void lineFonts_data();
+    void lineFonts();
+    void keptShiftsEqualTheLaidOutOnes_data();
+    void keptShiftsEqualTheLaidOutOnes();
 };
 
 void TestAssistantPalette::roleColours_data() {
@@ -232,6 +239,87 @@ void TestAssistantPalette::chineseBaselineShift() {
         QVERIFY2(shift >= 1, qPrintable(QString::number(shift)));
     else
         QCOMPARE(shift, 0.0);
+}
+
+void TestAssistantPalette::textFontFamilies_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QStringList>("families");
+
+    const QStringList fallbacks = fallbackFontFamilies();
+    QTest::newRow("Chinese from another font")
+        << "DejaVu Sans"
+        << "Noto Sans CJK JP" << QStringList{"DejaVu Sans", "Noto Sans CJK JP"} + fallbacks;
+    QTest::newRow("one font for both scripts")
+        << "Noto Sans CJK SC"
+        << "Noto Sans CJK SC" << QStringList{"Noto Sans CJK SC"} + fallbacks;
+    QTest::newRow("no Chinese font") << "DejaVu Sans"
+                                     << "" << QStringList{"DejaVu Sans"} + fallbacks;
+    QTest::newRow("Chinese from the fallback list")
+        << ".AppleSystemUIFont"
+        << "PingFang SC" << QStringList{".AppleSystemUIFont"} + fallbacks;
+    QTest::newRow("a fallback as the platform's")
+        << "pingfang sc"
+        << "" << QStringList{"pingfang sc"} + fallbacks.mid(1);
+}
+
+void TestAssistantPalette::textFontFamilies() {
+    QFETCH(QString, platform);
+    QFETCH(QString, chinese);
+    QFETCH(QStringList, families);
+
+    QCOMPARE(::textFontFamilies(platform, chinese), families);
+    QCOMPARE(defaultTextFont(QFont(platform), chinese).families(), families);
+}
+
+void TestAssistantPalette::lineFonts_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<LineFonts>("fonts");
+
+    // The first family here holds ASCII alone.
+    QTest::newRow("empty") << "" << LineFonts::empty;
+    QTest::newRow("Latin") << "Xiaomi 14" << LineFonts::firstFamilyOnly;
+    QTest::newRow("Chinese") << "华为" << LineFonts::chinese;
+    QTest::newRow("Chinese after Latin") << "检查Zorvan" << LineFonts::chinese;
+    QTest::newRow("Chinese after another font") << "•华" << LineFonts::chinese;
+    QTest::newRow("full-width punctuation alone") << "：" << LineFonts::other;
+    QTest::newRow("another font") << "Xiaomi ••••2C4D" << LineFonts::other;
+    QTest::newRow("beyond the BMP") << QString::fromUcs4(U"\U0001F600") << LineFonts::other;
+    QTest::newRow("Han beyond the BMP") << QString::fromUcs4(U"\U00020000") << LineFonts::chinese;
+}
+
+void TestAssistantPalette::lineFonts() {
+    QFETCH(QString, line);
+    QFETCH(LineFonts, fonts);
+
+    QCOMPARE(lineFontsOf(line, [](char32_t c) { return c < 0x80; }), fonts);
+}
+
+void TestAssistantPalette::keptShiftsEqualTheLaidOutOnes_data() {
+    QTest::addColumn<QString>("family");
+
+    QTest::newRow("platform font") << QString();
+    QTest::newRow("one font for both scripts") << "Noto Sans CJK SC";
+}
+
+// What is kept per font gives every text the shift that laying it out gives, in any order.
+void TestAssistantPalette::keptShiftsEqualTheLaidOutOnes() {
+    QFETCH(QString, family);
+
+    if (!family.isEmpty() && !QFontDatabase::hasFamily(family))
+        QSKIP("Needs fonts-noto-cjk");
+    const QFont platform = QGuiApplication::font();
+    const QString first = family.isEmpty() ? QFontInfo(platform).family() : family;
+    const QString chinese = chineseFontFamily(defaultTextFont(QFont(first)));
+    const QStringList texts{
+        "vivo", "Xiaomi 14\n已连接", "4.6.0", "华为",   "检查Zorvan", "", "Xiaomi 14 ••••2C4D",
+        "：",   "（vivo）",          "vivo",  "\n华为", "♦ ok"};
+    for (const TextStyle& style : {baseTextStyle(), titleTextStyle(), noteTextStyle()}) {
+        const QFont font = textStyleFont(style, ::textFontFamilies(first, chinese), 72);
+        ChineseBaselineShifts kept;
+        for (const QString& text : texts)
+            QCOMPARE(kept.shift(font, text), ::chineseBaselineShift(font, text));
+    }
 }
 
 QTEST_MAIN(TestAssistantPalette)
