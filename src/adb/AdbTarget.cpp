@@ -8,12 +8,16 @@ bool hasUnreadableSerial(const QString& serial) {
 
 } // namespace
 
+bool isTransport(std::optional<qint64> transportId) {
+    return transportId && *transportId > 0;
+}
+
 bool isAddressable(const AdbTarget& target) {
-    return !hasUnreadableSerial(target.serial) || target.transportId.has_value();
+    return !hasUnreadableSerial(target.serial) || isTransport(target.transportId);
 }
 
 QStringList targetArguments(const AdbTarget& target) {
-    if (hasUnreadableSerial(target.serial) && target.transportId)
+    if (hasUnreadableSerial(target.serial) && isTransport(target.transportId))
         return {QStringLiteral("-t"), QString::number(*target.transportId)};
     return {QStringLiteral("-s"), target.serial};
 }
@@ -23,5 +27,14 @@ bool isSamePhone(const PhoneDevice& seen, const PhoneDevice& listed) {
         return false;
     if (!hasUnreadableSerial(seen.serial))
         return true;
-    return seen.transportId && seen.transportId == listed.transportId;
+    return isTransport(seen.transportId) && seen.transportId == listed.transportId;
+}
+
+std::optional<PhoneDevice> findSamePhone(const QList<PhoneDevice>& listed,
+                                         const PhoneDevice& wanted) {
+    for (const PhoneDevice& device : listed) {
+        if (isSamePhone(wanted, device))
+            return device;
+    }
+    return std::nullopt;
 }

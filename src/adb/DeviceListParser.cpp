@@ -48,7 +48,7 @@ QList<PhoneDevice> parseDeviceList(const QString& output) {
             if (fields.at(i).startsWith(transportPrefix)) {
                 bool ok = false;
                 const qint64 id = fields.at(i).mid(transportPrefix.size()).toLongLong(&ok);
-                if (ok && id >= 0)
+                if (ok && isTransport(id))
                     device.transportId = id;
             }
         }

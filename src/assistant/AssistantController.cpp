@@ -1,6 +1,7 @@
 #include "AssistantController.h"
 
 #include "AdbCommandError.h"
+#include "AdbTarget.h"
 #include "AdbTool.h"
 #include "AssistantControllerState.h"
 
@@ -140,8 +141,8 @@ std::optional<QString> AssistantController::notice() const {
     return m_state->notice;
 }
 
-std::optional<QString> AssistantController::preferredSerial() const {
-    return m_state->preferredSerial;
+std::optional<PhoneDevice> AssistantController::preferredPhone() const {
+    return m_state->preferredPhone;
 }
 
 UsbSighting AssistantController::usbSighting() const {
@@ -192,13 +193,13 @@ void AssistantController::chooseDevice(const PhoneDevice& device) {
     m_state->chooseDevice(device);
 }
 
-void AssistantController::chooseDeviceBySerial(const QString& serial) {
-    for (const PhoneDevice& device : std::as_const(m_state->devices)) {
-        if (device.serial == serial) {
-            chooseDevice(device);
-            return;
-        }
-    }
+void AssistantController::chooseListedPhone(const QString& serial, qint64 transportId) {
+    PhoneDevice wanted;
+    wanted.serial = serial;
+    if (isTransport(transportId))
+        wanted.transportId = transportId;
+    if (const std::optional<PhoneDevice> device = findSamePhone(m_state->devices, wanted))
+        chooseDevice(*device);
 }
 
 void AssistantController::repair() {

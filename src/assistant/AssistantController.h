@@ -51,7 +51,8 @@ public:
     std::optional<AssistantFailure> failure() const;
     std::optional<AssistantStage> stageBeforeFailure() const;
     std::optional<QString> notice() const;
-    std::optional<QString> preferredSerial() const;
+    // The phone that background detection waits for after an interrupted revoke.
+    std::optional<PhoneDevice> preferredPhone() const;
     UsbSighting usbSighting() const;
     QStringList logLines() const;
     QString diagnosticsText() const;
@@ -77,7 +78,10 @@ public slots:
     void start();
     void refresh(bool manual = true);
     void chooseDevice(const PhoneDevice& device);
-    void chooseDeviceBySerial(const QString& serial);
+    // The listed phone that this serial and transport identify (see isSamePhone; a transport
+    // of 0 is none): the chooser's rows pass both, since adb's "(no serial number)" alone
+    // names no phone.
+    void chooseListedPhone(const QString& serial, qint64 transportId);
     void repair();
     void revoke();
     void dispose();

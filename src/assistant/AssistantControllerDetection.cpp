@@ -46,7 +46,7 @@ QCoro::Task<> AssistantController::State::refresh(bool manual) {
     try {
         if (manual) {
             notice.reset();
-            preferredSerial.reset();
+            preferredPhone.reset();
         }
         // A background poll that finds nothing new must not make the screens redraw.
         setBusy(true, manual);
@@ -87,7 +87,7 @@ QCoro::Task<> AssistantController::State::detect(bool manual) {
     appStatus.reset();
     logListingStates(listed);
 
-    if (manual || !preferredSerial) {
+    if (manual || !preferredPhone) {
         QList<PhoneDevice> ready;
         bool anyUnauthorized = false;
         bool anyOffline = false;
@@ -115,15 +115,9 @@ QCoro::Task<> AssistantController::State::detect(bool manual) {
     }
 
     // Waiting for one phone (after an interrupted revoke): the rest of the list is ignored.
-    std::optional<PhoneDevice> wanted;
-    for (const PhoneDevice& device : listed) {
-        if (device.serial == *preferredSerial) {
-            wanted = device;
-            break;
-        }
-    }
+    const std::optional<PhoneDevice> wanted = findSamePhone(listed, *preferredPhone);
     if (wanted && wanted->state == AdbDeviceState::ready) {
-        preferredSerial.reset();
+        preferredPhone.reset();
         co_await inspectDevice(*wanted, g);
     } else {
         stageForDevice(wanted);

@@ -53,7 +53,7 @@ QCoro::Task<> AssistantController::State::revoke() {
             co_await revokeSteps(seen, g);
         } catch (const AdbCommandError& error) {
             if (indicatesUnauthorized(error)) {
-                preferredSerial = seen.device.serial;
+                preferredPhone = seen.device;
                 log(QStringLiteral("撤销前需要在手机上重新确认 USB 调试授权"));
                 setStage(AssistantStage::phoneConfirmationRequired);
             } else {
@@ -77,17 +77,11 @@ AssistantController::State::recheckPhone(AppStatus seen, quint64 g, bool forRevo
         co_return std::nullopt;
     devices = listed;
 
-    std::optional<PhoneDevice> phone;
-    for (const PhoneDevice& device : listed) {
-        if (isSamePhone(seen.device, device)) {
-            phone = device;
-            break;
-        }
-    }
+    const std::optional<PhoneDevice> phone = findSamePhone(listed, seen.device);
     if (!phone || phone->state != AdbDeviceState::ready) {
         appStatus.reset();
         if (forRevoke) {
-            preferredSerial = seen.device.serial;
+            preferredPhone = seen.device;
             if (!phone) {
                 notice = revokePhoneMissingNotice;
                 log(QStringLiteral("撤销前检测：未找到待撤销设备"));
@@ -162,6 +156,6 @@ QCoro::Task<> AssistantController::State::revokeSteps(AppStatus seen, quint64 g)
     revoked.permission = PermissionStatus::denied;
     appStatus = revoked;
     log(QStringLiteral("已撤销修复能力"));
-    preferredSerial.reset();
+    preferredPhone.reset();
     setStage(AssistantStage::ready);
 }

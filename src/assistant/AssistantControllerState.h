@@ -57,7 +57,8 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     std::optional<AssistantFailure> failure;
     std::optional<AssistantStage> stageBeforeFailure;
     std::optional<QString> notice;
-    std::optional<QString> preferredSerial;
+    // After an interrupted revoke: the phone to go back to (see isSamePhone).
+    std::optional<PhoneDevice> preferredPhone;
     UsbSighting usb;
     // How long the bus has shown a phone's adb interface while adb listed no phone.
     UnlistedDebugging unlistedDebugging;

@@ -1,11 +1,15 @@
 #include "AdbProcessRunner.h"
 #include "AdbTestSupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -108,6 +112,47 @@ protected:
 
 private:
     std::function<void()> m_hold;
+};
+
+// Numbers the passes of the event loop (a pass begins where the dispatcher wakes or would wait)
+// and notes the first pass, once started, that delivered each of: the end of a child process
+// (QProcess's notifier of it) and the firing of a single-shot timer of at most `timeOutUpTo`
+// (a wait's time-out).
+class PassRecorder : public QObject {
+public:
+    explicit PassRecorder(std::chrono::milliseconds timeOutUpTo) : m_timeOutUpTo(timeOutUpTo) {
+        const auto* dispatcher = QAbstractEventDispatcher::instance();
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] { ++m_pass; });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ++m_pass; });
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PassRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    void start() { m_recording = true; }
+    std::optional<int> exitPass() const { return m_exitPass; }
+    std::optional<int> timeOutPass() const { return m_timeOutPass; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_recording)
+            return false;
+        if (event->type() == QEvent::SockAct && !m_exitPass &&
+            qobject_cast<QSocketNotifier*>(watched) && qobject_cast<QProcess*>(watched->parent()))
+            m_exitPass = m_pass;
+        if (event->type() == QEvent::Timer && !m_timeOutPass) {
+            const auto* timer = qobject_cast<QTimer*>(watched);
+            if (timer && timer->isSingleShot() && timer->intervalAsDuration() <= m_timeOutUpTo)
+                m_timeOutPass = m_pass;
+        }
+        return false;
+    }
+
+private:
+    const std::chrono::milliseconds m_timeOutUpTo;
+    bool m_recording = false;
+    int m_pass = 0;
+    std::optional<int> m_exitPass;
+    std::optional<int> m_timeOutPass;
 };
 
 } // namespace
@@ -303,15 +348,21 @@ void TestAdbProcessRunner::exitAndTimeOutInOnePass() {
     constexpr auto timeout = 1000ms;
     bool released = false;
     bool ended = false;
+    PassRecorder passes(timeout);
     HoldAfterFirstQueuedCall hold([&] {
         released = releaseThroughFifo(script.file(QStringLiteral("go")));
         ended = released && holdUntilAChildHasEnded();
         // The wait began before this call, so its time-out is due after this much.
         QThread::msleep((timeout + 100ms).count());
+        passes.start();
     });
     const auto outcome = runScript(script, timeout, {}, script.directory());
     QVERIFY(released);
     QVERIFY(ended);
+    // The race took place: the exit and the wait's time-out came in one pass.
+    QVERIFY(passes.exitPass());
+    QVERIFY(passes.timeOutPass());
+    QCOMPARE(*passes.exitPass(), *passes.timeOutPass());
     QVERIFY(outcome.finished);
     QVERIFY(outcome.value);
     QCOMPARE(outcome.value->exitCode, 0);

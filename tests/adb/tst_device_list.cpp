@@ -108,6 +108,12 @@ void TestDeviceList::parse_data() {
         << QList<PhoneDevice>{phone(QStringLiteral("(no serial number)"), S::unsupported,
                                     QStringLiteral("Redmi Note 12")),
                               phone(QStringLiteral("R58M1"), S::ready)};
+    // adb reads `-t 0` as "no transport chosen": such a phone is not one to reach.
+    QTest::newRow("no serial number, device, transport id 0")
+        << QStringLiteral("(no serial number)     device usb:1-1 model:Redmi_Note_12 "
+                          "transport_id:0\n")
+        << QList<PhoneDevice>{phone(QStringLiteral("(no serial number)"), S::unsupported,
+                                    QStringLiteral("Redmi Note 12"))};
     QTest::newRow("no serial number, unauthorized, no transport id")
         << QStringLiteral("(no serial number) unauthorized usb:1-1\n")
         << QList<PhoneDevice>{phone(QStringLiteral("(no serial number)"), S::unauthorized)};

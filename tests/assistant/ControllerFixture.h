@@ -284,6 +284,12 @@ inline QStringList logMessages(const AssistantController& controller) {
     return messages;
 }
 
+// The serial of the phone that background detection waits for, if any.
+inline std::optional<QString> preferredSerial(const AssistantController& controller) {
+    const std::optional<PhoneDevice> phone = controller.preferredPhone();
+    return phone ? std::optional<QString>(phone->serial) : std::nullopt;
+}
+
 // Stages seen at change notifications, consecutive repeats folded, plus the count of
 // notifications.
 class StageRecorder : public QObject {

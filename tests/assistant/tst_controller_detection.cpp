@@ -195,11 +195,75 @@ private slots:
         QCOMPARE(controller.stage(), Stage::chooseDevice);
         QCOMPARE(bundle.countCalls(QStringLiteral("^devices -l$")), 1);
 
-        controller.chooseDeviceBySerial(phoneB().serial);
+        controller.chooseListedPhone(phoneB().serial, 0);
         WAIT_FOR_STAGE(controller, Stage::ready);
         QCOMPARE(controller.appStatus()->device.serial, phoneB().serial);
         QCOMPARE(controller.appStatus()->device.manufacturer, QStringLiteral("OPPO"));
         QCOMPARE(bundle.countCalls(QStringLiteral("^-s ") + phoneA().serial), 0);
+    }
+
+    // Two phones that adb lists as "(no serial number)": each row of the chooser reaches its
+    // own phone through its transport, whichever is chosen first.
+    void phonesWithoutSerialAreChosenByTransport_data() {
+        QTest::addColumn<QList<qint64>>("order");
+        QTest::newRow("first, then second") << QList<qint64>{1, 2};
+        QTest::newRow("second, then first") << QList<qint64>{2, 1};
+    }
+    void phonesWithoutSerialAreChosenByTransport() {
+        QFETCH(QList<qint64>, order);
+        const QString noSerial = QLatin1String(unreadableSerial);
+        FakePhone first;
+        first.serial = noSerial;
+        first.target = QStringLiteral("-t 1");
+        FakePhone second = first;
+        second.target = QStringLiteral("-t 2");
+        second.manufacturer = QStringLiteral("OPPO");
+        second.model = QStringLiteral("PJZ110");
+        const QHash<qint64, QString> makers{{1, first.manufacturer}, {2, second.manufacturer}};
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        // The listing numbers the transports 1 and 2.
+        bundle.setScenario(
+            withPhones({{noSerial}, {noSerial, "device", "PJZ110"}}, {first, second}));
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+
+        for (const qint64 transport : order) {
+            const qint64 other = transport == 1 ? 2 : 1;
+            const int otherCalls = bundle.countCalls(QStringLiteral("^-t %1 ").arg(other));
+            controller.chooseListedPhone(noSerial, transport);
+            WAIT_FOR_STAGE(controller, Stage::ready);
+            QCOMPARE(controller.appStatus()->device.transportId, transport);
+            QCOMPARE(controller.appStatus()->device.manufacturer, makers.value(transport));
+            QVERIFY(bundle.countCalls(QStringLiteral("^-t %1 shell ").arg(transport)) > 0);
+            QCOMPARE(bundle.countCalls(QStringLiteral("^-t %1 ").arg(other)), otherCalls);
+            controller.refresh();
+            WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+        }
+        QCOMPARE(bundle.countCalls(QStringLiteral("^-s ")), 0);
+        QCOMPARE(bundle.countCalls(QStringLiteral("^-t 0 ")), 0);
+    }
+
+    // A row whose phone is no longer listed, or that names no phone, chooses nothing.
+    void chooserRowWithoutAListedPhone() {
+        const QString noSerial = QLatin1String(unreadableSerial);
+        FakePhone first;
+        first.serial = noSerial;
+        first.target = QStringLiteral("-t 1");
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(withPhones({{noSerial}, {noSerial}}, {first}));
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+        const int calls = bundle.calls().size();
+        controller.chooseListedPhone(noSerial, 0);
+        controller.chooseListedPhone(noSerial, 3);
+        controller.chooseListedPhone(phoneA().serial, 1);
+        QCOMPARE(controller.stage(), Stage::chooseDevice);
+        QCOMPARE(controller.busy(), false);
+        QCOMPARE(bundle.calls().size(), calls);
     }
 
     void appStatusChoosesStage_data() {

@@ -197,7 +197,7 @@ private slots:
         controller.refresh(false);
         controller.repair();
         controller.revoke();
-        controller.chooseDeviceBySerial(serial);
+        controller.chooseListedPhone(serial, 0);
         controller.dispose();
         QCOMPARE(controller.pendingOperations(), 0);
         QCOMPARE(Snapshot(controller), before);

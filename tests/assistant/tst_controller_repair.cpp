@@ -190,7 +190,7 @@ private slots:
         WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
         QCOMPARE(logMessages(controller).last(), QStringLiteral("手机需要重新确认 USB 调试授权"));
         QCOMPARE(controller.failure(), std::nullopt);
-        QCOMPARE(controller.preferredSerial(), std::nullopt);
+        QCOMPARE(preferredSerial(controller), std::nullopt);
     }
 
     void phoneGoneBeforeRepair_data() {
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(controller.appStatus(), std::nullopt);
         QCOMPARE(controller.devices().size(), listed.size());
         QCOMPARE(controller.notice(), std::nullopt);
-        QCOMPARE(controller.preferredSerial(), std::nullopt);
+        QCOMPARE(preferredSerial(controller), std::nullopt);
         QCOMPARE(bundle.countCalls(grantPattern), 0);
     }
 

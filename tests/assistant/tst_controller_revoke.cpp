@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(logMessages(controller).mid(logBefore),
                  (QStringList{"已识别 Android 手机，系统版本 14，机型 OPPO Redmi Note 12",
                               "已撤销修复能力"}));
-        QCOMPARE(controller.preferredSerial(), std::nullopt);
+        QCOMPARE(preferredSerial(controller), std::nullopt);
     }
 
     void alreadyDenied() {
@@ -143,7 +143,7 @@ private slots:
         controller.revoke();
         WAIT_FOR_STAGE(controller, Stage::noDevice);
         QCOMPARE(controller.notice(), missingNotice);
-        QCOMPARE(controller.preferredSerial(), serial);
+        QCOMPARE(preferredSerial(controller), serial);
         QCOMPARE(controller.appStatus(), std::nullopt);
         QCOMPARE(logMessages(controller).last(), QStringLiteral("撤销前检测：未找到待撤销设备"));
         QCOMPARE(bundle.countCalls(revokePattern), 0);
@@ -164,8 +164,50 @@ private slots:
         bundle.setScenario(both);
         WAIT_FOR_STAGE(controller, Stage::alreadyFixed);
         QCOMPARE(controller.appStatus()->device.serial, serial);
-        QCOMPARE(controller.preferredSerial(), std::nullopt);
+        QCOMPARE(preferredSerial(controller), std::nullopt);
         QCOMPARE(bundle.countCalls("^-s " + otherSerial), 0);
+    }
+
+    // Two phones without a readable serial: background detection goes back to the one whose
+    // revoke was interrupted, known by its transport, not to the first "(no serial number)".
+    void awaitedPhoneWithoutSerialIsKnownByItsTransport() {
+        const QString noSerial = QLatin1String(unreadableSerial);
+        FakePhone first = phoneAnswering({"granted"});
+        first.serial = noSerial;
+        first.target = QStringLiteral("-t 1");
+        FakePhone second = first;
+        second.target = QStringLiteral("-t 2");
+        second.model = QStringLiteral("PJZ110");
+        const auto scenarioWith = [&](const QString& secondState) {
+            FakeAdbScenario scenario;
+            scenario.preparable().listing(
+                {listingOf({{noSerial}, {noSerial, secondState, "PJZ110"}})});
+            first.addTo(scenario);
+            second.addTo(scenario);
+            return scenario;
+        };
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(scenarioWith(QStringLiteral("device")));
+        AssistantController controller(bundle.makeTool(), quickTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+        controller.chooseListedPhone(noSerial, 2);
+        WAIT_FOR_STAGE(controller, Stage::alreadyFixed);
+
+        bundle.setScenario(scenarioWith(QStringLiteral("unauthorized")));
+        controller.revoke();
+        WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
+        QVERIFY(controller.preferredPhone());
+        QCOMPARE(controller.preferredPhone()->transportId, 2);
+
+        const int firstCalls = bundle.countCalls(QStringLiteral("^-t 1 "));
+        bundle.setScenario(scenarioWith(QStringLiteral("device")));
+        WAIT_FOR_STAGE(controller, Stage::alreadyFixed);
+        QCOMPARE(controller.appStatus()->device.transportId, 2);
+        QCOMPARE(controller.appStatus()->device.model, QStringLiteral("PJZ110"));
+        QCOMPARE(controller.preferredPhone(), std::nullopt);
+        QCOMPARE(bundle.countCalls(QStringLiteral("^-t 1 ")), firstCalls);
     }
 
     void awaitedPhoneStateDecidesTheStage() {
@@ -187,7 +229,7 @@ private slots:
             {listingOf({{"ANOTHER1", "unauthorized"}, {serial, "offline"}})});
         bundle.setScenario(offline);
         WAIT_FOR_STAGE(controller, Stage::connectionUnstable);
-        QCOMPARE(controller.preferredSerial(), serial);
+        QCOMPARE(preferredSerial(controller), serial);
     }
 
     // A manual re-detect forgets the awaited phone and decides on the whole list.
@@ -204,14 +246,14 @@ private slots:
         bundle.setScenario(gone);
         controller.revoke();
         WAIT_FOR_STAGE(controller, Stage::noDevice);
-        QCOMPARE(controller.preferredSerial(), serial);
+        QCOMPARE(preferredSerial(controller), serial);
 
         FakeAdbScenario both;
         both.preparable().listing({listingOf({{otherSerial}, {serial}})});
         bundle.setScenario(both);
         controller.refresh();
         WAIT_FOR_STAGE(controller, Stage::chooseDevice);
-        QCOMPARE(controller.preferredSerial(), std::nullopt);
+        QCOMPARE(preferredSerial(controller), std::nullopt);
         QCOMPARE(controller.notice(), std::nullopt);
     }
 
@@ -227,7 +269,7 @@ private slots:
 
         controller.revoke();
         WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
-        QCOMPARE(controller.preferredSerial(), serial);
+        QCOMPARE(preferredSerial(controller), serial);
         QCOMPARE(logMessages(controller).last(),
                  QStringLiteral("撤销前需要在手机上重新确认 USB 调试授权"));
         QCOMPARE(controller.failure(), std::nullopt);
@@ -247,7 +289,7 @@ private slots:
         bundle.setScenario(unauthorized);
         controller.revoke();
         WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
-        QCOMPARE(controller.preferredSerial(), serial);
+        QCOMPARE(preferredSerial(controller), serial);
         QCOMPARE(controller.notice(), std::nullopt);
         QVERIFY(!logMessages(controller).contains(QStringLiteral("撤销前检测：未找到待撤销设备")));
     }

@@ -6,7 +6,7 @@ import Zorvan.Assistant
 Item {
     id: root
 
-    // [{serial, name, maskedSerial}] in listing order.
+    // [{serial, transportId, name, maskedSerial}] in listing order.
     property var phones: []
     property bool identicalPhones: false
     // The attention card shown instead when the phones cannot be told apart.
@@ -61,7 +61,7 @@ Item {
                         maskedSerial: modelData.maskedSerial
                         action: () => {
                             if (typeof root.choose === "function")
-                                root.choose(modelData.serial);
+                                root.choose(modelData.serial, modelData.transportId);
                         }
                     }
                 }

@@ -30,9 +30,8 @@ FullWidthColumn {
     }
 
     function announceNews() {
-        const now = shownNow();
-        const news = Accessibility.checklistNews(root.heard, now);
-        root.heard = now;
+        const news = Accessibility.checklistNews(root.heard, shownNow());
+        root.heard = news.heard;
         Accessibility.announce(root, news.words, news.assertive);
     }
 

@@ -11,6 +11,10 @@
 
 namespace {
 
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+const QString undoneAtKey = QStringLiteral("undoneAt");
+
 ChecklistCardText checklistCardText(const QVariantMap& card) {
     ChecklistCardText text;
     for (const QVariant& entry : card.value(QStringLiteral("rows")).toList()) {
@@ -22,6 +26,37 @@ ChecklistCardText checklistCardText(const QVariantMap& card) {
     text.notice = card.value(QStringLiteral("notice")).toString();
     text.urgentNotice = card.value(QStringLiteral("urgentNotice")).toString();
     return text;
+}
+
+// The rows of a heard card may carry `undoneAt`, milliseconds on the steady clock.
+ChecklistHeard checklistHeard(const QVariantMap& card) {
+    ChecklistHeard heard{checklistCardText(card), {}};
+    for (const QVariant& entry : card.value(QStringLiteral("rows")).toList()) {
+        const QVariant undoneAt = entry.toMap().value(undoneAtKey);
+        heard.undoneAt.append(
+            undoneAt.isValid()
+                ? std::optional(SteadyTime(std::chrono::milliseconds(undoneAt.toLongLong())))
+                : std::nullopt);
+    }
+    return heard;
+}
+
+QVariantMap heardMap(const ChecklistHeard& heard) {
+    QVariantList rows;
+    for (qsizetype i = 0; i < heard.card.rows.size(); ++i) {
+        const ChecklistRowText& row = heard.card.rows[i];
+        QVariantMap entry{{QStringLiteral("status"), row.status},
+                          {QStringLiteral("title"), row.title},
+                          {QStringLiteral("hint"), row.hint}};
+        if (i < heard.undoneAt.size() && heard.undoneAt[i])
+            entry.insert(undoneAtKey, qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 heard.undoneAt[i]->time_since_epoch())
+                                                 .count()));
+        rows.append(entry);
+    }
+    return {{QStringLiteral("rows"), rows},
+            {QStringLiteral("notice"), heard.card.notice},
+            {QStringLiteral("urgentNotice"), heard.card.urgentNotice}};
 }
 
 } // namespace
@@ -60,8 +95,11 @@ QString Accessibility::stageAnnouncementWords(const QString& title, const QStrin
 
 QVariantMap Accessibility::checklistNews(const QVariantMap& before,
                                          const QVariantMap& after) const {
-    const Announcement news = ::checklistNews(checklistCardText(before), checklistCardText(after));
-    return {{QStringLiteral("words"), news.words}, {QStringLiteral("assertive"), news.assertive}};
+    const ChecklistNews news = ::checklistNews(checklistHeard(before), checklistCardText(after),
+                                               std::chrono::steady_clock::now());
+    return {{QStringLiteral("words"), news.announcement.words},
+            {QStringLiteral("assertive"), news.announcement.assertive},
+            {QStringLiteral("heard"), heardMap(news.heard)}};
 }
 
 void Accessibility::announce(QQuickItem* item, const QString& message, bool assertive) const {

@@ -28,9 +28,10 @@ public:
     Q_INVOKABLE QString stageAnnouncementWords(const QString& title, const QString& subtitle,
                                                const QString& phoneName) const;
 
-    // What a checklist card says by itself between two of its states, each
-    // {rows: [{status, title, hint}], notice, urgentNotice}: {words, assertive}, words empty
-    // when there is nothing to say.
+    // What a checklist card says by itself now, from what it was heard to show to what it
+    // shows, each {rows: [{status, title, hint}], notice, urgentNotice}: {words, assertive,
+    // heard}, words empty when there is nothing to say. `heard` (its rows also remember when
+    // they went back) is what to pass as `before` next time.
     Q_INVOKABLE QVariantMap checklistNews(const QVariantMap& before,
                                           const QVariantMap& after) const;
 

@@ -93,19 +93,29 @@ QString stageAnnouncementWords(const QString& title, const QString& subtitle,
     return sentences({title, subtitle, phoneName});
 }
 
-Announcement checklistNews(const ChecklistCardText& before, const ChecklistCardText& after) {
+ChecklistNews checklistNews(const ChecklistHeard& before, const ChecklistCardText& after,
+                            std::chrono::steady_clock::time_point now) {
+    ChecklistHeard heard{after, {}};
     QStringList polite;
     for (qsizetype i = 0; i < after.rows.size(); ++i) {
         const ChecklistRowText& row = after.rows[i];
-        if (row.status != doneStatus || (i < before.rows.size() && before.rows[i] == row))
+        const bool wasDone =
+            i < before.card.rows.size() && before.card.rows[i].status == doneStatus;
+        const bool done = row.status == doneStatus;
+        auto undoneAt = i < before.undoneAt.size() ? before.undoneAt[i] : std::nullopt;
+        if (wasDone && !done)
+            undoneAt = now;
+        heard.undoneAt.append(undoneAt);
+        if (!done || wasDone || (undoneAt && now - *undoneAt <= checklistRepeatQuiet))
             continue;
         polite << rowWords(
             {stepStatusWords(row.status), {}, titleAndHintWords(row.title, row.hint), {}});
     }
-    if (!after.notice.isEmpty() && after.notice != before.notice)
+    if (!after.notice.isEmpty() && after.notice != before.card.notice)
         polite << after.notice;
-    const bool urgent = !after.urgentNotice.isEmpty() && after.urgentNotice != before.urgentNotice;
+    const bool urgent =
+        !after.urgentNotice.isEmpty() && after.urgentNotice != before.card.urgentNotice;
     if (urgent)
-        return {sentences(QStringList{after.urgentNotice} + polite), true};
-    return {sentences(polite), false};
+        return {{sentences(QStringList{after.urgentNotice} + polite), true}, heard};
+    return {{sentences(polite), false}, heard};
 }

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
+#include <optional>
 
 // What a screen reader hears for the window's composed rows and headers: each joins the texts
 // shown side by side into one line, in reading order.
@@ -68,8 +70,29 @@ struct Announcement {
     bool operator==(const Announcement&) const = default;
 };
 
-// What a checklist card says by itself when it changes from `before` to `after`: the urgent
-// notice when it appears (assertive), then each row that has just been checked off (read as
-// its row reads, "已完成：…") and the notice when it appears (polite). Empty words when
-// nothing new is shown: rows that go back or notices that go say nothing.
-Announcement checklistNews(const ChecklistCardText& before, const ChecklistCardText& after);
+// What a checklist card has told so far: the card as last heard and, for each row, when it last
+// went back from done (none: not since the card appeared).
+struct ChecklistHeard {
+    ChecklistCardText card;
+    QList<std::optional<std::chrono::steady_clock::time_point>> undoneAt;
+
+    bool operator==(const ChecklistHeard&) const = default;
+};
+
+// A row checked off again this soon after it went back says nothing: the phone's adb interface
+// comes and goes as the user switches USB debugging off and on.
+inline constexpr std::chrono::seconds checklistRepeatQuiet{10};
+
+struct ChecklistNews {
+    Announcement announcement;
+    ChecklistHeard heard;
+};
+
+// What a checklist card says by itself when it changes from what was heard to `after`, at `now`:
+// the urgent notice when it appears (assertive), then each row that has just been checked off
+// (read as its row reads, "已完成：…") and the notice when it appears (polite). A row that stays
+// checked off says nothing when its hint changes, nor one checked off again within
+// checklistRepeatQuiet of going back. Empty words when nothing new is shown: rows that go back
+// or notices that go say nothing. `heard` is what to pass as `before` next time.
+ChecklistNews checklistNews(const ChecklistHeard& before, const ChecklistCardText& after,
+                            std::chrono::steady_clock::time_point now);

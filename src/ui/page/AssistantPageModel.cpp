@@ -61,6 +61,8 @@ QVariantMap chooserCard(const AssistantPageState& state) {
     for (const PhoneDevice& phone : phones) {
         rows.append(QVariantMap{
             {QStringLiteral("serial"), phone.serial},
+            // 0: none (adb's transports count from 1).
+            {QStringLiteral("transportId"), phone.transportId.value_or(0)},
             {QStringLiteral("name"), phoneDisplayName(phone)},
             {QStringLiteral("maskedSerial"), maskedSerial(phone.serial)},
         });
@@ -299,10 +301,11 @@ void AssistantPageModel::repair() {
         invoke("repair");
 }
 
-void AssistantPageModel::chooseDevice(const QString& serial) {
+void AssistantPageModel::chooseDevice(const QString& serial, qint64 transportId) {
     if (m_state.busy || !m_controller)
         return;
-    if (!QMetaObject::invokeMethod(m_controller, "chooseDeviceBySerial", Q_ARG(QString, serial)))
+    if (!QMetaObject::invokeMethod(m_controller, "chooseListedPhone", Q_ARG(QString, serial),
+                                   Q_ARG(qint64, transportId)))
         qWarning() << "AssistantPageModel: the controller cannot choose a phone";
 }
 

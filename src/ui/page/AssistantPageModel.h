@@ -37,7 +37,7 @@ AssistantPageState pageStateOf(const AssistantController& controller);
 
 // Stands in for the controller where the page is shown without one (previews and tests): an
 // object with the controller's signal changed(), its slots start, refresh(bool),
-// chooseDeviceBySerial(QString), repair and revoke, and this state.
+// chooseListedPhone(QString, qint64), repair and revoke, and this state.
 class AssistantStateSource {
 public:
     virtual ~AssistantStateSource() = default;
@@ -106,7 +106,8 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void repair();
-    Q_INVOKABLE void chooseDevice(const QString& serial);
+    // A chooser row's phone: its serial and transport id (0: none).
+    Q_INVOKABLE void chooseDevice(const QString& serial, qint64 transportId = 0);
     // The failure card's retry: prepares the phone connection component again when that is
     // what failed, else detects again.
     Q_INVOKABLE void retry();

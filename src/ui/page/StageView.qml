@@ -81,7 +81,7 @@ Item {
                 "phones": Qt.binding(() => root.card.phones || []),
                 "identicalPhones": Qt.binding(() => root.card.identicalPhones || false),
                 "identicalPhonesCard": Qt.binding(() => root.card.attention || ({})),
-                "choose": serial => root.pageModel.chooseDevice(serial),
+                "choose": (serial, transportId) => root.pageModel.chooseDevice(serial, transportId),
                 "redetect": Qt.binding(redetect)
             };
         case "AppMissingCard":

@@ -204,9 +204,9 @@ private slots:
             << ChecklistCardText{{cableFound, debuggingNext}, {}, {}}
             << ChecklistCardText{{cableFound, debuggingOn}, {}, {}}
             << "已完成：打开手机的 USB 调试，在开发者选项中开启" << false;
-        QTest::newRow("a checked-off row with a new finding")
+        QTest::newRow("a checked-off row with a new finding says nothing")
             << ChecklistCardText{{{"done", cable.title, "已通过 USB 发现手机"}, debugging}, {}, {}}
-            << ChecklistCardText{{cableFound, debugging}, {}, {}} << cableWords << false;
+            << ChecklistCardText{{cableFound, debugging}, {}, {}} << "" << false;
         QTest::newRow("rows going back, the notice going")
             << ChecklistCardText{{cableFound, debuggingOn}, unreachable, {}} << empty << ""
             << false;
@@ -226,9 +226,66 @@ private slots:
     void checklistNews() {
         QFETCH(ChecklistCardText, before);
         QFETCH(ChecklistCardText, after);
-        const Announcement news = ::checklistNews(before, after);
+        const Announcement news =
+            ::checklistNews({before, {}}, after, std::chrono::steady_clock::now()).announcement;
         QTEST(news.words, "words");
         QTEST(news.assertive, "assertive");
+    }
+
+    // A card's changes one after another, each at its second: what each says. A row checked
+    // off again within ten seconds of going back (USB debugging switched off and on, the phone
+    // replugged) says nothing.
+    void checklistNewsOverTime_data() {
+        QTest::addColumn<QList<ChecklistCardText>>("cards"); // the first as the card appeared
+        QTest::addColumn<QList<int>>("seconds");             // when each later one came
+        QTest::addColumn<QStringList>("words");              // what each later one said
+        const ChecklistRowText cable{"pending", "使用支持数据传输的数据线",
+                                     "部分充电线无法连接设备"};
+        const ChecklistRowText cableFound{"done", cable.title, "已通过 USB 发现手机（vivo）"};
+        const ChecklistRowText debuggingNext{"current", "打开手机的 USB 调试",
+                                             "在开发者选项中开启"};
+        const ChecklistRowText debuggingOn{"done", debuggingNext.title, debuggingNext.hint};
+        const ChecklistCardText nothing{{cable, {"pending", debuggingNext.title, {}}}, {}, {}};
+        const ChecklistCardText charging{{cableFound, debuggingNext}, {}, {}};
+        const ChecklistCardText debugging{{cableFound, debuggingOn}, {}, {}};
+        const QString cableWords = "已完成：使用支持数据传输的数据线，已通过 USB 发现手机（vivo）";
+        const QString debuggingWords = "已完成：打开手机的 USB 调试，在开发者选项中开启";
+
+        QTest::newRow("debugging off and on within ten seconds")
+            << QList{debugging, charging, debugging} << QList{2, 8} << QStringList{"", ""};
+        QTest::newRow("ten seconds exactly")
+            << QList{debugging, charging, debugging} << QList{2, 12} << QStringList{"", ""};
+        QTest::newRow("debugging on again after longer")
+            << QList{debugging, charging, debugging} << QList{2, 13}
+            << QStringList{"", debuggingWords};
+        QTest::newRow("replugged at once, both rows")
+            << QList{debugging, nothing, debugging} << QList{1, 4} << QStringList{"", ""};
+        QTest::newRow("only the row that went back is quiet")
+            << QList{charging, nothing, debugging} << QList{1, 3}
+            << QStringList{"", debuggingWords};
+        QTest::newRow("first found, then toggled, then back after a while")
+            << QList{nothing, charging, debugging, charging, debugging, charging, debugging}
+            << QList{1, 2, 3, 5, 20, 31}
+            << QStringList{cableWords, debuggingWords, "", "", "", debuggingWords};
+        QTest::newRow("a new finding while checked off")
+            << QList{ChecklistCardText{{{"done", cable.title, "已通过 USB 发现手机"}}, {}, {}},
+                     ChecklistCardText{{cableFound}, {}, {}}}
+            << QList{30} << QStringList{""};
+    }
+    void checklistNewsOverTime() {
+        QFETCH(QList<ChecklistCardText>, cards);
+        QFETCH(QList<int>, seconds);
+        const std::chrono::steady_clock::time_point start{std::chrono::hours(5)};
+        ChecklistHeard heard{cards.first(), {}};
+        QStringList words;
+        for (qsizetype i = 1; i < cards.size(); ++i) {
+            const ChecklistNews news =
+                ::checklistNews(heard, cards[i], start + std::chrono::seconds(seconds.at(i - 1)));
+            words << news.announcement.words;
+            QCOMPARE(news.heard.card, cards[i]);
+            heard = news.heard;
+        }
+        QTEST(words, "words");
     }
 };
 

@@ -166,12 +166,17 @@ inline AssistantPageState pageStateFor(const PageScenario& scenario) {
         break;
     case AssistantStage::chooseDevice: {
         const QString second = scenario.identicalPhones ? scenario.phone : QStringLiteral("oppo");
-        const auto first = scenarioPhone(scenario.phone, QStringLiteral("8A7X0B2C4D"));
-        const auto other = scenarioPhone(second, QStringLiteral("QV7104HJ2F"));
-        if (first)
+        auto first = scenarioPhone(scenario.phone, QStringLiteral("8A7X0B2C4D"));
+        auto other = scenarioPhone(second, QStringLiteral("QV7104HJ2F"));
+        // adb's transports, numbered as it lists them.
+        if (first) {
+            first->transportId = 1;
             state.devices << *first;
-        if (other)
+        }
+        if (other) {
+            other->transportId = 2;
             state.devices << *other;
+        }
         break;
     }
     case AssistantStage::appMissing:

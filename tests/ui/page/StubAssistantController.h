@@ -44,7 +44,7 @@ public:
     QString diagnosticsText() const { return m_logLines.join(QLatin1Char('\n')); }
 
     // The operations asked for, oldest first: "start", "refresh(true)", "refresh(false)",
-    // "chooseDevice(<serial>)", "repair", "revoke".
+    // "chooseDevice(<serial>, <transport id>)", "repair", "revoke".
     const QStringList& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
 
@@ -53,8 +53,8 @@ public slots:
     void refresh(bool manual = true) {
         m_calls << (manual ? QStringLiteral("refresh(true)") : QStringLiteral("refresh(false)"));
     }
-    void chooseDeviceBySerial(const QString& serial) {
-        m_calls << QStringLiteral("chooseDevice(%1)").arg(serial);
+    void chooseListedPhone(const QString& serial, qint64 transportId) {
+        m_calls << QStringLiteral("chooseDevice(%1, %2)").arg(serial).arg(transportId);
     }
     void repair() { m_calls << QStringLiteral("repair"); }
     void revoke() { m_calls << QStringLiteral("revoke"); }

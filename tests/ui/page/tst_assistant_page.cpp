@@ -349,7 +349,7 @@ private slots:
         QVERIFY(!scene.shown("identicalPhonesCard"));
         QVERIFY(scene.shown("phone-8A7X0B2C4D"));
         scene.click(scene.shown("phone-QV7104HJ2F"));
-        QCOMPARE(scene.controller().calls(), QStringList{"chooseDevice(QV7104HJ2F)"});
+        QCOMPARE(scene.controller().calls(), QStringList{"chooseDevice(QV7104HJ2F, 2)"});
     }
 
     void noDeviceSectionStartsCollapsedEachTime() {

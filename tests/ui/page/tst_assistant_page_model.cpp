@@ -169,6 +169,7 @@ private slots:
         QCOMPARE(names(phones, "name"),
                  (QStringList{"Xiaomi Redmi Note 12 Turbo", "OPPO Find X8"}));
         QCOMPARE(names(phones, "maskedSerial"), (QStringList{"••••2C4D", "••••HJ2F"}));
+        QCOMPARE(names(phones, "transportId"), (QStringList{"1", "2"}));
     }
 
     void chooserRefusesPhonesWithTheSameName() {
@@ -329,7 +330,7 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("idle") << false
                               << QStringList{"start", "refresh(true)", "repair",
-                                             "chooseDevice(QV7104HJ2F)", "refresh(true)"};
+                                             "chooseDevice(QV7104HJ2F, 2)", "refresh(true)"};
         QTest::newRow("busy") << true << QStringList{};
     }
     void actionsRespectBusy() {
@@ -345,7 +346,7 @@ private slots:
         model.start();
         model.refresh();
         model.repair();
-        model.chooseDevice(QStringLiteral("QV7104HJ2F"));
+        model.chooseDevice(QStringLiteral("QV7104HJ2F"), 2);
         model.retry();
         model.pressReload();
         model.pressReturn();
