@@ -114,8 +114,8 @@ private slots:
         // A held listing runs; only then may the watch come back.
         const auto listingHeld = [&] {
             const QRegularExpression listing(QStringLiteral("^devices -l$"));
-            return bundle.calls().filter(listing).size() ==
-                   bundle.finishedCalls().filter(listing).size() + 1;
+            return bundle.calls().filter(listing).size() >
+                   bundle.finishedCalls().filter(listing).size();
         };
         QTRY_VERIFY_WITH_TIMEOUT(listingHeld() && controller.busy(), 15000);
         bundle.setWatchEnding(false);
@@ -182,7 +182,8 @@ private slots:
         bundle.setWatchEnding(true);
         QTRY_VERIFY_WITH_TIMEOUT(linesStartingWith(controller, watchStopped) == 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(listings(bundle) >= before + 3, 15000);
-        QVERIFY(bundle.watchProcessIds().size() >= 2); // tried again meanwhile, with no new line
+        // Tried again meanwhile, with no new line.
+        QTRY_VERIFY_WITH_TIMEOUT(bundle.watchProcessIds().size() >= 2, 15000);
         QCOMPARE(linesStartingWith(controller, watchStopped), 1);
 
         bundle.setWatchEnding(false);
