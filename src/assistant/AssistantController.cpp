@@ -49,6 +49,7 @@ void AssistantController::State::setStage(AssistantStage next) {
     // followed a failed start).
     if (waitsForPhone(next) && !(backgroundTimer && backgroundTimer->isActive()))
         startBackgroundDetection();
+    keepWatch();
     notify();
 }
 
@@ -56,6 +57,13 @@ void AssistantController::State::setBusy(bool value, bool notifyListeners) {
     if (disposed || value == busy)
         return;
     busy = value;
+    // A frame that came during the operation is compared with the list the operation used.
+    if (!busy && frameWaiting && watch) {
+        QTimer::singleShot(0, watch.get(), [weak = weak_from_this()] {
+            if (const auto state = weak.lock())
+                state->considerFrame();
+        });
+    }
     if (notifyListeners)
         notify();
 }
@@ -67,6 +75,7 @@ void AssistantController::State::enterFailure(const AssistantFailure& described)
     if (stage != AssistantStage::failure)
         stageBeforeFailure = stage;
     stage = AssistantStage::failure;
+    keepWatch();
     notify();
 }
 
@@ -98,6 +107,7 @@ void AssistantController::State::dispose() {
     ++generation;
     if (backgroundTimer)
         backgroundTimer->stop();
+    endWatch();
     owner.clear();
 }
 
@@ -175,6 +185,18 @@ QString AssistantController::redact(const QString& text) const {
 AssistantFailure AssistantController::describeFailure(const AdbCommandError& error, bool startup,
                                                       bool duringGrant) {
     return m_state->describeFailure(error, startup, duringGrant);
+}
+
+qint64 AssistantController::deviceWatchProcessId() const {
+    return m_state->watch ? m_state->watch->processId() : 0;
+}
+
+bool AssistantController::deviceWatchAlive() const {
+    return m_state->watchAlive();
+}
+
+quint64 AssistantController::generation() const {
+    return m_state->generation;
 }
 
 int AssistantController::pendingOperations() const {

@@ -34,6 +34,8 @@ public:
         // Measures how long a phone's adb interface has been on the bus unlisted.
         std::function<std::chrono::steady_clock::time_point()> clock =
             &std::chrono::steady_clock::now;
+        // adb's device tracking must report its first list within this long to count as up.
+        std::chrono::milliseconds watchStartTimeout{8000};
     };
 
     // Production: the bundle's adb, the built-in digest table, the fixed intervals.
@@ -67,6 +69,12 @@ public:
     // repair flows pass their flags.
     AssistantFailure describeFailure(const AdbCommandError& error, bool startup = false,
                                      bool duringGrant = false);
+    // The running `adb track-devices -l` child while the window waits for a phone; 0 when
+    // there is none. Alive once its first list has come: then the tick runs no adb.
+    qint64 deviceWatchProcessId() const;
+    bool deviceWatchAlive() const;
+    // Increases with every operation that supersedes earlier ones (each detection among them).
+    quint64 generation() const;
     // Operations started and not finished yet, counting those whose results disposal voided:
     // they still run to the end of their adb command.
     int pendingOperations() const;

@@ -9,6 +9,7 @@
 #include "AdbClient.h"
 #include "AppStatus.h"
 #include "AssistantController.h"
+#include "DeviceWatchProcess.h"
 #include "DiagnosticsLog.h"
 #include "FailureDescription.h"
 #include "UsbBus.h"
@@ -69,6 +70,17 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     quint64 generation = 0;
     bool disposed = false;
     std::unique_ptr<QTimer, LaterDeleter> backgroundTimer;
+    // adb's device tracking while the stage waits for a phone; see keepWatch().
+    std::unique_ptr<DeviceWatchProcess, LaterDeleter> watch;
+    // The list of the watch's latest frame; none until the running watch's first frame.
+    std::optional<QList<PhoneDevice>> watchedList;
+    // A frame came while an operation ran: looked at again when it ends.
+    bool frameWaiting = false;
+    // Ends of the watch since its last first frame, and the ticks to wait before the next try.
+    int watchFailures = 0;
+    int ticksBeforeWatch = 0;
+    // The log says the watch is down (one line when it stops, one when it is back).
+    bool watchDownLogged = false;
     int pendingOperations = 0;
     // Change notifications sent so far; tells a quiet background poll whether screens saw it.
     quint64 notifications = 0;
@@ -108,13 +120,29 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     // --- start-up, listing and the USB bus (AssistantControllerDetection.cpp) ---
 
     QCoro::Task<> start();
-    QCoro::Task<> refresh(bool manual);
-    QCoro::Task<> detect(bool manual);
+    // `framed`: the list of a frame of the watch, taken instead of running `adb devices -l`.
+    QCoro::Task<> refresh(bool manual, std::optional<QList<PhoneDevice>> framed = std::nullopt);
+    QCoro::Task<> detect(bool manual, std::optional<QList<PhoneDevice>> framed = std::nullopt);
     void startBackgroundDetection();
     void backgroundTick();
     void logListingStates(const QList<PhoneDevice>& listed);
-    void followUsb(bool manual);
-    void readUsb(bool manual);
+    // `tick`: a background tick read the bus, which is what the time rule counts.
+    void followUsb(bool tick);
+    void readUsb(bool tick);
+
+    // --- adb's device tracking (AssistantControllerDetection.cpp) ---
+
+    // Runs the watch in the waiting stages (unless it waits out its back-off), ends it in all
+    // others; called whenever the stage or the background detection changes.
+    void keepWatch();
+    void startWatch();
+    void endWatch();
+    bool watchAlive() const;
+    void watchFrame(const QList<PhoneDevice>& listed);
+    void watchEnded(const QString& reason);
+    // Starts a background refresh when the latest frame differs from `devices`; while busy,
+    // notes it for the end of the operation.
+    void considerFrame();
 
     // --- reading a phone (AssistantControllerInspection.cpp) ---
 

@@ -19,12 +19,14 @@ std::optional<QString> usbLogLine(const UsbSighting& sighting) {
                                        : QStringLiteral("未开启 USB 调试"));
 }
 
-UnlistedDebugging afterListing(const UnlistedDebugging& before, bool found, bool background,
-                               std::chrono::steady_clock::time_point now) {
+UnlistedDebugging afterBusRead(const UnlistedDebugging& before, bool found, bool tick,
+                               std::chrono::steady_clock::time_point now,
+                               std::chrono::milliseconds interval) {
     if (!found)
         return {};
-    if (!background)
+    if (!tick)
         return before;
-    const auto since = before.since.value_or(now);
-    return {since, now - since >= debuggingUnreachableAfter};
+    const bool gap = before.lastTick && now - *before.lastTick > 2 * interval;
+    const auto since = gap ? now : before.since.value_or(now);
+    return {since, now, now - since >= debuggingUnreachableAfter};
 }

@@ -25,20 +25,26 @@ inline constexpr std::chrono::seconds debuggingUnreachableAfter{6};
 
 // How long the bus has shown a phone's adb interface while adb listed no phone.
 struct UnlistedDebugging {
-    // The background listing that first found it so; none while it is not so.
+    // The background tick that first found it so; none while it is not so.
     std::optional<std::chrono::steady_clock::time_point> since;
-    // A background listing found it so debuggingUnreachableAfter or more after `since`.
+    // The latest background tick that found it so.
+    std::optional<std::chrono::steady_clock::time_point> lastTick;
+    // Background ticks found it so for debuggingUnreachableAfter or more since `since`.
     bool unreachable = false;
 
     bool operator==(const UnlistedDebugging&) const = default;
 };
 
-// After a listing of adb that succeeded: `found` when the bus shows an adb interface and adb
-// lists no phone. Only background listings measure the time; a manual one keeps it as it was
-// (neither starting nor completing it), unless it found otherwise. A failed listing or a listed
-// phone starts it again: the caller drops what it had.
-UnlistedDebugging afterListing(const UnlistedDebugging& before, bool found, bool background,
-                               std::chrono::steady_clock::time_point now);
+// After the bus was read with adb's latest list at hand (the watch's latest frame, or a
+// listing): `found` when the bus shows an adb interface and that list holds no phone. Only
+// background ticks measure the time; any other read (a manual re-detect, a refresh started by a
+// frame) keeps it as it was, neither starting nor completing it, unless it found otherwise. A
+// failed listing or a listed phone starts it again: the caller drops what it had.
+// Ticks more than two `interval`s apart (the computer slept, or the loop was held) start the
+// time again: the steady clock may have counted the sleep, which gave adb no time at all.
+UnlistedDebugging afterBusRead(const UnlistedDebugging& before, bool found, bool tick,
+                               std::chrono::steady_clock::time_point now,
+                               std::chrono::milliseconds interval);
 
 // The diagnostics line for what the bus shows: none while it is unknown.
 std::optional<QString> usbLogLine(const UsbSighting& sighting);

@@ -70,15 +70,24 @@ public:
         return on(pattern, QList<FakeResponse>{response});
     }
 
-    // `version` and `start-server` succeed.
+    // `version` and `start-server` succeed; `track-devices -l` streams the frames the test
+    // releases, and says nothing until the first one.
     FakeAdbScenario& preparable() {
         on(QStringLiteral("^version$"),
            answer(QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 29.0.6-debian\n")));
-        return on(QStringLiteral("^start-server$"), answer(QString()));
+        on(QStringLiteral("^start-server$"), answer(QString()));
+        return watching();
     }
 
     FakeAdbScenario& listing(const QList<FakeResponse>& responses) {
         return on(QStringLiteral("^devices -l$"), responses);
+    }
+
+    // `track-devices -l` streams the frames that the test releases (FakeAdbBundle::release).
+    FakeAdbScenario& watching() {
+        m_rules.append(QJsonObject{{"match", QStringLiteral("^track-devices -l$")},
+                                   {"stream", QStringLiteral("watch")}});
+        return *this;
     }
 
     QJsonObject toJson() const { return {{"rules", m_rules}}; }
@@ -250,6 +259,38 @@ public:
         return count;
     }
 
+    // Releases the next frame of `track-devices -l`: adb's rows for these phones.
+    void release(const QList<ListedPhone>& phones) {
+        QString rows = deviceListing(phones);
+        rows.remove(QStringLiteral("List of devices attached\n"));
+        rows.chop(1); // the blank line that ends `adb devices -l`
+        QSaveFile file(m_tools + QStringLiteral("/watch.%1").arg(++m_frames));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rows.toUtf8());
+        QVERIFY(file.commit());
+    }
+    // Every running and later `track-devices -l` exits, as when the adb server goes away;
+    // `false` lets later ones run again.
+    void setWatchEnding(bool ending) {
+        const QString path = m_tools + QStringLiteral("/watch.end");
+        if (ending)
+            openGate(QStringLiteral("watch.end"));
+        else
+            QVERIFY(QFile::remove(path));
+    }
+    // The process ids of the `track-devices -l` calls so far, oldest first.
+    QList<qint64> watchProcessIds() const {
+        QFile file(m_tools + QStringLiteral("/watch.pids"));
+        QList<qint64> ids;
+        if (!file.open(QIODevice::ReadOnly))
+            return ids;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.isEmpty())
+                ids.append(line.toLongLong());
+        }
+        return ids;
+    }
+
     void openGate(const QString& name) {
         QFile file(m_tools + QLatin1Char('/') + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -261,10 +302,21 @@ private:
     }
 
     QTemporaryDir m_root;
+    int m_frames = 0;
     QString m_tools;
     QString m_program;
     QString m_digest;
 };
+
+// The calls besides adb's device tracking, which starts beside them in the waiting stages.
+inline QStringList besidesWatch(const QStringList& calls) {
+    QStringList kept;
+    for (const QString& call : calls) {
+        if (!call.startsWith(QLatin1String("track-devices")))
+            kept.append(call);
+    }
+    return kept;
+}
 
 // Short intervals so that background detection and the retry pause do not slow the tests.
 inline AssistantController::Timing quickTiming() {

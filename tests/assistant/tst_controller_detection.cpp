@@ -50,7 +50,8 @@ private slots:
         QCOMPARE(controller.notice(), std::nullopt);
         QCOMPARE(controller.failure(), std::nullopt);
         QCOMPARE(logMessages(controller), QStringList{QStringLiteral("手机连接组件初始化成功")});
-        QCOMPARE(bundle.calls(), (QStringList{"version", "start-server", "devices -l"}));
+        QCOMPARE(besidesWatch(bundle.calls()),
+                 (QStringList{"version", "start-server", "devices -l"}));
 
         // Re-detecting with still no phone adds the hint.
         controller.refresh();
@@ -507,7 +508,8 @@ private slots:
 
         controller.start();
         WAIT_FOR_STAGE(controller, Stage::noDevice);
-        QCOMPARE(bundle.calls(), (QStringList{"version", "version", "start-server", "devices -l"}));
+        QCOMPARE(besidesWatch(bundle.calls()),
+                 (QStringList{"version", "version", "start-server", "devices -l"}));
         QCOMPARE(controller.failure(), std::nullopt);
         QCOMPARE(controller.stageBeforeFailure(), std::nullopt);
     }

@@ -83,12 +83,18 @@ private slots:
         FakeAdbBundle bundle;
         QVERIFY(bundle.isValid());
         bundle.setScenario(noPhoneListed());
+        // adb's device tracking is up, as it normally is: the ticks read the bus without a
+        // listing in between, at an interval whose double no pause of a loaded machine passes.
+        bundle.release({});
         const auto bus = std::make_shared<DescribedBus>();
         bus->devices = QList<UsbDeviceInfo>{keyboard()};
-        AssistantController controller(bundle.makeTool(), quickTiming(), nullptr,
+        AssistantController::Timing timing = quickTiming();
+        timing.backgroundInterval = 300ms;
+        AssistantController controller(bundle.makeTool(), timing, nullptr,
                                        std::make_unique<FakeUsbBus>(bus));
         controller.start();
         WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.deviceWatchAlive(), 15000);
         QCOMPARE(controller.usbSighting(), (UsbSighting{true, std::nullopt, false}));
         QCOMPARE(usbLines(controller), QStringList{QStringLiteral("USB：未发现手机")});
 
@@ -108,7 +114,7 @@ private slots:
                  QStringLiteral("USB：发现手机（vivo，2d95:6003），未开启 USB 调试"));
 
         // USB debugging on, yet adb lists nothing: said at once, shown after six seconds of
-        // background listings.
+        // background ticks.
         bus->devices = QList<UsbDeviceInfo>{vivoDebugging()};
         QTRY_VERIFY_WITH_TIMEOUT(controller.usbSighting().phone->adbInterface, 15000);
         QCOMPARE(

@@ -27,7 +27,7 @@ private slots:
         QVERIFY(logMessages(*controller).contains(QStringLiteral("手机连接组件初始化成功")));
     }
 
-    // Nothing but the 2-second background detection notices the phone.
+    // Nothing but the background detection notices the phone.
     void phoneConnectedLater() {
         IsolatedAdbServer adb;
         START_ADB_SERVER(adb);
@@ -40,8 +40,12 @@ private slots:
         QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready")), qPrintable(phone.error()));
         WAIT_FOR_STAGE(*controller, AssistantStage::ready);
 
-        // A manual detection would have shown `scanning` again.
-        QCOMPARE(trail.stages(),
+        // A manual detection would have shown `scanning` again. adb's device tracking reports
+        // the connection's handshake too (the phone "offline" for a moment), which the window
+        // then shows for that moment.
+        QList<AssistantStage> stages = trail.stages();
+        stages.removeAll(AssistantStage::connectionUnstable);
+        QCOMPARE(stages,
                  (QList<AssistantStage>{AssistantStage::initializing, AssistantStage::scanning,
                                         AssistantStage::noDevice, AssistantStage::checkingPhone,
                                         AssistantStage::ready}));

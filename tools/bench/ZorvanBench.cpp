@@ -3,15 +3,21 @@
 //   start-up        process start to the first frame: AssistantShell / a minimal Qt Quick window
 //   memory RSS      peak resident memory 2 s after the first frame, same starts
 //   memory private  private memory (Private_Clean + Private_Dirty) at the same moment: what the
-//                   process alone costs, without the shared pages of libraries and fonts
+//                   process alone costs, without the shared pages of libraries and fonts; the
+//                   live watch child's RSS and private memory, read then too, on a line of its own
 //   inspection      phone listed to stage ready, real adb and the phone simulator: the controller /
 //                   the same adb commands run back to back by a shell script
-//   waiting         CPU time over 60 s in noDevice: AssistantShell (with its adb runs) / 30 plain
-//                   `adb devices -l` runs, four ways: the window visible offscreen with the
-//                   software renderer; visible on an X server with the renderer that the shell
-//                   picks there, as a Linux user gets it; visible on that X server forced to
-//                   OpenGL with the threaded render loop, as on a machine with a GPU; unmapped
-//                   on that X server, as a window manager does when it minimizes
+//   reaction        the phone allows the computer at a random moment of the 2-s period, while
+//                   the window waits in phoneConfirmationRequired: until the stage is ready /
+//                   until `adb wait-for-device` (started beforehand) has returned and a shell
+//                   script has then run the inspection's adb commands
+//   waiting         CPU time over 60 s in noDevice: AssistantShell (with its adb runs and its
+//                   live `adb track-devices` child) / 30 plain `adb devices -l` runs, four ways:
+//                   the window visible offscreen with the software renderer; visible on an X server
+//                   with the renderer that the shell picks there, as a Linux user gets it; visible
+//                   on that X server forced to OpenGL with the threaded render loop, as on a
+//                   machine with a GPU; unmapped on that X server, as a window manager does when it
+//                   minimizes
 // tools/bench/run-benchmarks.sh builds and runs it, with an Xvfb of its own for the X rows.
 #include "AdbDigestTable.h"
 #include "AdbLocator.h"
@@ -26,6 +32,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -127,6 +134,44 @@ std::optional<CpuTime> cpuTime(qint64 pid) {
     return cpuTimeFrom(QStringLiteral("/proc/%1/stat").arg(pid));
 }
 
+// The live children of a process (the assistant's `adb track-devices -l` among them), from each
+// thread's list of children.
+QList<qint64> childrenOf(qint64 pid) {
+    QList<qint64> children;
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads) {
+        QFile file(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(thread));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& id : file.readAll().split(' ')) {
+            if (!id.trimmed().isEmpty())
+                children << id.trimmed().toLongLong();
+        }
+    }
+    return children;
+}
+
+// The live child that runs `adb track-devices`, when there is one.
+std::optional<qint64> watchChildOf(qint64 pid) {
+    for (const qint64 child : childrenOf(pid)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(child));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("track-devices"))
+            return child;
+    }
+    return std::nullopt;
+}
+
+// CPU time of the live children, not yet counted in the parent's reaped-children time.
+double liveChildrenSeconds(qint64 pid) {
+    double seconds = 0;
+    for (const qint64 child : childrenOf(pid)) {
+        if (const std::optional<CpuTime> time = cpuTime(child))
+            seconds += time->own;
+    }
+    return seconds;
+}
+
 // What a waiting process has spent so far: all of its threads, its GUI thread alone (the
 // main thread, whose id is the process id) and how often that thread went to sleep, which is
 // as often as something woke it.
@@ -134,6 +179,8 @@ struct WaitingCounters {
     CpuTime process;
     double guiThread = 0;
     qint64 guiWakeUps = 0;
+    // Its live children (the watch), whose time is not in `process.children` until reaped.
+    double liveChildren = 0;
 };
 
 std::optional<WaitingCounters> waitingCounters(qint64 pid) {
@@ -149,7 +196,7 @@ std::optional<WaitingCounters> waitingCounters(qint64 pid) {
     const double guiSeconds = schedstat.readAll().split(' ').value(0).toDouble(&ok) / 1e9;
     if (!ok)
         return std::nullopt;
-    return WaitingCounters{*process, guiSeconds, *sleeps};
+    return WaitingCounters{*process, guiSeconds, *sleeps, liveChildrenSeconds(pid)};
 }
 
 QString quoted(const QString& word) {
@@ -213,6 +260,9 @@ struct WindowStart {
     double firstFrameMs = 0;
     double peakMiB = 0;
     double privateMiB = 0;
+    // The live `adb track-devices` child at the same moment, when there is one.
+    std::optional<double> watchRssMiB;
+    std::optional<double> watchPrivateMiB;
 };
 
 std::optional<WindowStart> startWindow(const QString& program,
@@ -251,8 +301,16 @@ std::optional<WindowStart> startWindow(const QString& program,
         process.readAllStandardError();
         const std::optional<double> peak = peakResidentMiB(process.processId());
         const std::optional<double> unique = privateMiB(process.processId());
+        std::optional<double> watchRss, watchPrivate;
+        if (const std::optional<qint64> watch = watchChildOf(process.processId())) {
+            if (const std::optional<qint64> kib = statusField(
+                    QStringLiteral("/proc/%1/status").arg(*watch), QStringLiteral("VmRSS")))
+                watchRss = double(*kib) / 1024;
+            watchPrivate = privateMiB(*watch);
+        }
         if (peak && unique)
-            result = WindowStart{double(*frameAt - startedAt), *peak, *unique};
+            result =
+                WindowStart{double(*frameAt - startedAt), *peak, *unique, watchRss, watchPrivate};
     }
     process.kill();
     process.waitForFinished();
@@ -340,6 +398,7 @@ public:
         const QProcessEnvironment environment =
             windowEnvironment(m_environment, Screen::offscreen, {});
         QList<double> shellFrames, minimalFrames, shellPeak, minimalPeak, shellOwn, minimalOwn;
+        QList<double> watchRss, watchPrivate;
         constexpr int settleMs = 2000;
         // The first start of each fills the file cache; it is not counted.
         startWindow(m_shell, environment, 200);
@@ -358,7 +417,19 @@ public:
             minimalPeak << minimal->peakMiB;
             shellOwn << shell->privateMiB;
             minimalOwn << minimal->privateMiB;
+            if (shell->watchRssMiB && shell->watchPrivateMiB) {
+                watchRss << *shell->watchRssMiB;
+                watchPrivate << *shell->watchPrivateMiB;
+            }
         }
+        // Not part of the ratios (the baseline has no such child), but part of the cost.
+        say(watchRss.isEmpty()
+                ? QStringLiteral("memory: no live adb track-devices child at the reading")
+                : QStringLiteral("memory: adb track-devices child RSS %1 MiB, private %2 MiB "
+                                 "(medians of %3)")
+                      .arg(median(watchRss), 0, 'f', 1)
+                      .arg(median(watchPrivate), 0, 'f', 1)
+                      .arg(watchRss.size()));
         const auto fill = [this](Ratio& ratio, const QString& what, const QList<double>& shell,
                                  const QList<double>& minimal, const char* unit, int decimals) {
             ratio.detail = QStringLiteral("%1 %2 %3 / %4 %3 (medians of %5)")
@@ -466,11 +537,130 @@ public:
         return ratio;
     }
 
+    // The phone allows the computer at a random moment of the background period while the
+    // window waits for it: the controller's way to `ready` against adb's own
+    // `wait-for-device` followed by the inspection's commands in a shell script.
+    Ratio reaction() {
+        Ratio ratio{QStringLiteral("reaction"), {}, 0, 1.20, false};
+        IsolatedAdbServer server;
+        if (!server.start()) {
+            say(QStringLiteral("reaction: ") + server.error());
+            return ratio;
+        }
+        server.exportToProcessEnvironment();
+        SimulatedPhone phone(server);
+        if (!phone.start(QStringLiteral("unauthorized"), {}, QStringLiteral("unauthorized"))) {
+            say(QStringLiteral("reaction: ") + phone.error());
+            return ratio;
+        }
+        AssistantController controller(
+            std::make_shared<AdbTool>(AdbLocator(m_shell, QDir::currentPath()),
+                                      builtInAdbDigests()),
+            AssistantController::Timing{});
+        QElapsedTimer clock;
+        clock.start();
+        qint64 readyAt = -1;
+        QObject::connect(&controller, &AssistantController::changed, [&] {
+            if (controller.stage() == AssistantStage::ready && readyAt < 0)
+                readyAt = clock.elapsed();
+        });
+        const auto waiting = [&] {
+            return controller.stage() == AssistantStage::phoneConfirmationRequired &&
+                   !controller.busy();
+        };
+        controller.start();
+        if (!waitUntil(waiting, 60000)) {
+            say(QStringLiteral("reaction: the controller did not wait for the phone (stage %1)")
+                    .arg(controller.stageNameText()));
+            return ratio;
+        }
+
+        // The inspection's commands, as the phone received them at the first allowing.
+        QString script;
+        int commandCount = 0;
+        QList<double> controllerTimes, adbTimes;
+        const QString adb = quoted(IsolatedAdbServer::adbPath());
+        for (int run = 0; run <= m_runs; ++run) {
+            // Waiting again: the phone forgets this computer and the user re-detects.
+            if (run > 0) {
+                if (!phone.setAuthorized(false) ||
+                    !phone.waitForState(QStringLiteral("unauthorized"))) {
+                    say(QStringLiteral("reaction: the phone did not forget this computer"));
+                    return ratio;
+                }
+                controller.refresh(true);
+                if (!waitUntil(waiting, 60000)) {
+                    say(QStringLiteral("reaction: the controller did not wait again"));
+                    return ratio;
+                }
+            }
+            phone.clearCommands();
+            QProcess waitForDevice;
+            // Started beforehand, on the phone's server (exported above), as a user would.
+            waitForDevice.start(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"), adb + QStringLiteral(" -s ") +
+                                                           quoted(phone.serial()) +
+                                                           QStringLiteral(" wait-for-device")});
+            if (!waitForDevice.waitForStarted())
+                return ratio;
+            // A random moment of the 2-s period (the background timer runs since start).
+            waitFor(300 + int(QRandomGenerator::global()->bounded(2000)));
+            QProcess inspection;
+            qint64 adbDoneAt = -1;
+            QObject::connect(&inspection, &QProcess::finished,
+                             [&] { adbDoneAt = clock.elapsed(); });
+            QObject::connect(&waitForDevice, &QProcess::finished, [&] {
+                if (!script.isEmpty())
+                    inspection.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+                else
+                    adbDoneAt = clock.elapsed();
+            });
+            readyAt = -1;
+            const qint64 allowedAt = clock.elapsed();
+            if (!phone.setAuthorized(true))
+                return ratio;
+            const bool done = waitUntil(
+                [&] { return readyAt >= 0 && adbDoneAt >= 0 && !controller.busy(); }, 60000);
+            if (!done) {
+                say(QStringLiteral("reaction: a try did not end (stage %1)")
+                        .arg(controller.stageNameText()));
+                return ratio;
+            }
+            if (run == 0) {
+                // The first try only learns the commands.
+                const QStringList commands = phone.commands();
+                commandCount = int(commands.size());
+                for (const QString& command : commands) {
+                    script += adb + QStringLiteral(" -s ") + quoted(phone.serial()) +
+                              QStringLiteral(" shell");
+                    for (const QString& word : command.split(QLatin1Char(' ')))
+                        script += QLatin1Char(' ') + quoted(word);
+                    script += QStringLiteral(" >/dev/null 2>&1\n");
+                }
+                continue;
+            }
+            controllerTimes << double(readyAt - allowedAt);
+            adbTimes << double(adbDoneAt - allowedAt);
+        }
+        const double controllerTime = median(controllerTimes), adbTime = median(adbTimes);
+        ratio.detail = QStringLiteral("%1 ms / %2 ms (wait-for-device and %3 adb commands; "
+                                      "medians of %4)")
+                           .arg(controllerTime, 0, 'f', 0)
+                           .arg(adbTime, 0, 'f', 0)
+                           .arg(commandCount)
+                           .arg(m_runs);
+        ratio.value = controllerTime / adbTime;
+        ratio.measured = true;
+        controller.dispose();
+        return ratio;
+    }
+
     // CPU over the waiting time in noDevice. `hidden`: the window is unmapped before the
     // measurement starts and must stay so until it ends.
     Ratio waiting(const QString& name, Screen screen, bool hidden) {
         // OpenGL without a GPU redraws the whole window for each change of the pulsing dot.
-        Ratio ratio{name, {}, 0, hidden ? 1.00 : screen == Screen::x11OpenGL ? 2.00 : 1.10, false};
+        // No process starts while nothing changes; OpenGL keeps its own target.
+        Ratio ratio{name, {}, 0, !hidden && screen == Screen::x11OpenGL ? 2.00 : 0.30, false};
         if (screen != Screen::offscreen && m_display.isEmpty()) {
             say(name + QStringLiteral(": no X display (run-benchmarks.sh starts an Xvfb when "
                                       "one is installed: tools/bootstrap.sh)"));
@@ -520,17 +710,19 @@ public:
         const double ownSeconds = after->process.own - before->process.own;
         const double guiSeconds = after->guiThread - before->guiThread;
         const double adbSeconds = after->process.children - before->process.children;
-        const double assistantSeconds = ownSeconds + adbSeconds;
+        const double watchSeconds = after->liveChildren - before->liveChildren;
+        const double assistantSeconds = ownSeconds + adbSeconds + watchSeconds;
         QString detail =
             QStringLiteral("CPU %1 s / %2 s over %3 s: GUI thread %4 s (woken %5 "
-                           "times/s), other threads %6 s, adb runs %7 s")
+                           "times/s), other threads %6 s, adb runs %7 s, live watch %8 s")
                 .arg(assistantSeconds, 0, 'f', 2)
                 .arg(*plainSeconds, 0, 'f', 2)
                 .arg(m_waitSeconds)
                 .arg(guiSeconds, 0, 'f', 2)
                 .arg(double(after->guiWakeUps - before->guiWakeUps) / m_waitSeconds, 0, 'f', 1)
                 .arg(std::max(0.0, ownSeconds - guiSeconds), 0, 'f', 2)
-                .arg(adbSeconds, 0, 'f', 2);
+                .arg(adbSeconds, 0, 'f', 2)
+                .arg(watchSeconds, 0, 'f', 2);
         detail += QStringLiteral("; %1 frames/s")
                       .arg(frames ? QString::number(*frames, 'f', 1) : QStringLiteral("?"));
         detail += QStringLiteral("; ") + renderer;
@@ -639,8 +831,9 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("s"), QStringLiteral("60"));
     const QCommandLineOption onlyOption(
         QStringLiteral("only"),
-        QStringLiteral("Comma-separated subset: start-up (with both memory rows), inspection, "
-                       "waiting-software, waiting-default, waiting-opengl, waiting-hidden."),
+        QStringLiteral(
+            "Comma-separated subset: start-up (with both memory rows), inspection, "
+            "reaction, waiting-software, waiting-default, waiting-opengl, waiting-hidden."),
         QStringLiteral("names"));
     const QCommandLineOption shellOption(
         QStringLiteral("shell"), QStringLiteral("AssistantShell to measure."),
@@ -675,6 +868,8 @@ int main(int argc, char* argv[]) {
         ratios << benchmarks.startUpAndMemory();
     if (wanted("inspection"))
         ratios << benchmarks.inspection();
+    if (wanted("reaction"))
+        ratios << benchmarks.reaction();
     if (wanted("waiting-software"))
         ratios << benchmarks.waiting(QStringLiteral("waiting, software"), Screen::offscreen, false);
     if (wanted("waiting-default"))

@@ -1,0 +1,67 @@
+#include "DeviceWatchParser.h"
+
+#include "DeviceListParser.h"
+
+namespace {
+
+constexpr qsizetype lengthDigits = 4;
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The four digits as a number, or -1 when any of them is not hexadecimal (a sign or a space
+// included, which a lenient number parser would accept).
+qsizetype frameLength(QByteArrayView digits) {
+    qsizetype length = 0;
+    for (const char c : digits) {
+        const int value = hexValue(c);
+        if (value < 0)
+            return -1;
+        length = length * 16 + value;
+    }
+    return length;
+}
+
+} // namespace
+
+DeviceWatchParser::Result DeviceWatchParser::feed(QByteArrayView bytes) {
+    Result result;
+    if (m_error) {
+        result.error = m_error;
+        return result;
+    }
+    m_buffer.append(bytes);
+    qsizetype at = 0;
+    while (m_buffer.size() - at >= lengthDigits) {
+        const QByteArrayView digits = QByteArrayView(m_buffer).sliced(at, lengthDigits);
+        const qsizetype length = frameLength(digits);
+        if (length < 0) {
+            m_error = QStringLiteral("帧长度不是十六进制数：") +
+                      QString::fromLatin1(digits.toByteArray().toPercentEncoding());
+            break;
+        }
+        if (length > maxFrameLength) {
+            m_error = QStringLiteral("帧长度 %1 超过上限 %2").arg(length).arg(maxFrameLength);
+            break;
+        }
+        if (m_buffer.size() - at - lengthDigits < length)
+            break; // the rest comes with a later read
+        const QByteArrayView payload = QByteArrayView(m_buffer).sliced(at + lengthDigits, length);
+        result.frames.append(parseDeviceList(QString::fromUtf8(payload)));
+        at += lengthDigits + length;
+    }
+    if (m_error) {
+        m_buffer.clear();
+        result.error = m_error;
+    } else {
+        m_buffer.remove(0, at);
+    }
+    return result;
+}
