@@ -87,12 +87,8 @@ void Accessibility::announce(QQuickItem* item, const QString& message, bool asse
 #endif
 }
 
-void Accessibility::exposeExpandedState() const {
-    static const bool installed = [] {
-        installExpandableButtonAccessible();
-        return true;
-    }();
-    Q_UNUSED(installed);
+void Accessibility::exposeExpandedState(QQuickItem* surface) const {
+    ::exposeExpandedState(surface);
 }
 
 void Accessibility::expandedChanged(QQuickItem* surface) const {

@@ -47,7 +47,7 @@ public:
     // A PressableSurface that declares `accessibleExpandable: true` and `accessibleExpanded`
     // (a section's title) is found expandable, and expanded or collapsed. Called once a title
     // exists; expandedChanged() is called each time it opens or closes.
-    Q_INVOKABLE void exposeExpandedState() const;
+    Q_INVOKABLE void exposeExpandedState(QQuickItem* surface) const;
     Q_INVOKABLE void expandedChanged(QQuickItem* surface) const;
 
 signals:

@@ -21,7 +21,7 @@ Column {
     }
 
     onExpandedChanged: Accessibility.expandedChanged(header)
-    Component.onCompleted: Accessibility.exposeExpandedState()
+    Component.onCompleted: Accessibility.exposeExpandedState(header)
 
     PressableSurface {
         id: header

@@ -135,10 +135,19 @@ QStringList ExpandableButtonAccessible::keyBindingsForAction(const QString&) con
     return {};
 }
 
-void installExpandableButtonAccessible() {
-    // Factories installed last are asked first.
-    QAccessible::removeFactory(&expandableButtonFactory);
-    QAccessible::installFactory(&expandableButtonFactory);
+void exposeExpandedState(QQuickItem* surface) {
+    // Factories installed last are asked first; Qt Quick installs its own with the first window.
+    static const bool installed = [] {
+        QAccessible::installFactory(&expandableButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    QQuickItem* button = buttonOf(surface);
+    if (!button || !isExpandableButton(button))
+        return;
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(button);
+    if (made && !dynamic_cast<ExpandableButtonAccessible*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void notifyExpandedChanged(QQuickItem* surface) {

@@ -33,8 +33,10 @@ private:
     QQuickItem* surface() const;
 };
 
-// Puts the factory of ExpandableButtonAccessible before Qt Quick's (once is enough).
-void installExpandableButtonAccessible();
+// Gives the title of `surface` its ExpandableButtonAccessible. Qt Quick makes an item's
+// interface as soon as its Accessible is set, while a screen reader listens: one made before
+// this is dropped, so that the next question gets the new one.
+void exposeExpandedState(QQuickItem* surface);
 
 // Tells screen readers that the title of `surface` has opened or closed.
 void notifyExpandedChanged(QQuickItem* surface);
