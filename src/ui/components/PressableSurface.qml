@@ -1,4 +1,5 @@
 import QtQuick
+import Zorvan.Assistant
 
 // One focusable, hoverable, clickable region around its content. It is enabled exactly while
 // onPressed holds a function; the content reads hovered, down (pressed) and focused, which are
@@ -21,8 +22,10 @@ Item {
     readonly property bool hovered: interactive && hover.hovered
     // A press dragged off the region is cancelled: it neither dims nor activates.
     readonly property bool down: interactive && pointer.containsPress
-    // Keyboard focus only: a click does not take the focus.
-    readonly property bool focused: interactive && button.activeFocus
+    // Shows the focus ring: the keyboard focus, while the user moves it with the keyboard (a
+    // focus the program gave at start or after a click shows none). A click does not take the
+    // focus. FocusRing is read first, so that it exists (and listens) before any focus comes.
+    readonly property bool focused: FocusRing.shown && interactive && button.activeFocus
 
     function activate() {
         if (interactive)
@@ -46,9 +49,18 @@ Item {
         Accessible.selected: root.accessibilitySelected
         Accessible.onPressAction: root.activate()
 
-        Keys.onReturnPressed: root.activate()
-        Keys.onEnterPressed: root.activate()
-        Keys.onSpacePressed: event => {
+        // Return on the page: the page's shortcut decides, then calls this.
+        function pressWithKeyboard() {
+            root.activate();
+        }
+
+        // Where no shortcut takes Return first (a dialog), the key reaches the control itself.
+        // A held key acts once.
+        Keys.onReturnPressed: event => pressOnce(event)
+        Keys.onEnterPressed: event => pressOnce(event)
+        Keys.onSpacePressed: event => pressOnce(event)
+
+        function pressOnce(event) {
             if (!event.isAutoRepeat)
                 root.activate();
         }

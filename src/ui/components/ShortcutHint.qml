@@ -1,10 +1,12 @@
 import QtQuick
 import Zorvan.Assistant
 
-// A small key-hint chip ("⌘R", "↵"). On a primary button it is translucent white.
+// A small key-hint chip ("⌘R", "↵"), with the key named as this platform's keyboard names it
+// ("Ctrl+R" off the Mac). On a primary button it is translucent white.
 Rectangle {
     id: root
 
+    // The hint as the cards give it.
     property string text
     property bool onPrimary: false
 
@@ -19,7 +21,7 @@ Rectangle {
         anchors.centerIn: parent
         // A key's symbol, centred in the chip as it is.
         onChineseBaseline: false
-        text: root.text
+        text: KeyHints.text(root.text)
         fontSize: 11
         lineHeight: fontSize * 1.3
         color: root.onPrimary ? Qt.rgba(1, 1, 1, 0.92) : Theme.secondaryText

@@ -17,7 +17,9 @@ PressableSurface {
     readonly property real horizontalPadding: 12
 
     accessibilityLabel: label
-    accessibilityDescription: shortcutHint !== "" && interactive ? shortcutHint : ""
+    // The hint in words: a screen reader reads a key's symbol as a symbol, or not at all.
+    accessibilityDescription: shortcutHint !== "" && interactive ? KeyHints.words(shortcutHint)
+                                                                 : ""
     implicitWidth: content.implicitWidth + 2 * horizontalPadding
     implicitHeight: 30
     opacity: !interactive ? 0.45 : down ? 0.82 : 1.0

@@ -35,16 +35,28 @@ Item {
         onQuitRequested: page.quit()
     }
 
-    // Window-wide, so they work without clicking into the window first. Each is bound only
-    // while its key has something to do; that is never the case while the controller is busy
-    // or a dialog is open.
+    // The page's control that holds the keyboard focus, or null.
+    function focusedControl() {
+        const item = Window.activeFocusItem;
+        return item && typeof item.pressWithKeyboard === "function" ? item : null;
+    }
+
+    // Window-wide, so they work without clicking into the window first. Neither is bound while
+    // a dialog is open (the dialog's focused button answers Return by itself); ⌘R / Ctrl+R only
+    // while it has something to do, never while the controller is busy.
+    // Return takes every press on the page, so that each press has exactly one handler: the
+    // model decides whether the focused control or the stage answers it.
     Shortcut {
         objectName: "returnShortcut"
         sequences: ["Return", "Enter"]
         // One action per key press: a held key never carries into the next stage.
         autoRepeat: false
-        enabled: model.returnKeyAction !== "none"
-        onActivated: model.pressReturn()
+        enabled: !model.dialogOpen
+        onActivated: {
+            const control = page.focusedControl();
+            if (model.pressReturn(control !== null))
+                control.pressWithKeyboard();
+        }
     }
 
     Shortcut {

@@ -318,9 +318,13 @@ void AssistantPageModel::retry() {
     perform(failureRetryAction(failureCode(m_state)));
 }
 
-void AssistantPageModel::pressReturn() {
-    perform(returnKeyPressAction(m_state.stage, m_state.busy, m_dialogOpen,
-                                 m_clock() - m_stageShownAt));
+bool AssistantPageModel::pressReturn(bool controlFocused) {
+    const ShortcutAction action = returnKeyPressAction(m_state.stage, m_state.busy, m_dialogOpen,
+                                                       controlFocused, m_clock() - m_stageShownAt);
+    if (action == ShortcutAction::pressFocusedControl)
+        return true;
+    perform(action);
+    return false;
 }
 
 void AssistantPageModel::pressReload() {
@@ -330,6 +334,7 @@ void AssistantPageModel::pressReload() {
 void AssistantPageModel::perform(ShortcutAction action) {
     switch (action) {
     case ShortcutAction::none:
+    case ShortcutAction::pressFocusedControl:
         return;
     case ShortcutAction::repair:
         repair();

@@ -111,8 +111,9 @@ public:
     // what failed, else detects again.
     Q_INVOKABLE void retry();
     // One press of Return (the page's shortcut does not repeat): nothing while the stage has
-    // been on screen for less than returnKeySettleTime, nor behind a dialog.
-    Q_INVOKABLE void pressReturn();
+    // been on screen for less than returnKeySettleTime, nor behind a dialog. True when the
+    // control that holds the keyboard focus answers it: the page then presses that control.
+    Q_INVOKABLE bool pressReturn(bool controlFocused = false);
     Q_INVOKABLE void pressReload();
 
     // Tests: the monotonic clock that times how long a stage has been on screen.

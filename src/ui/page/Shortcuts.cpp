@@ -1,5 +1,7 @@
 #include "Shortcuts.h"
 
+#include <QtGlobal>
+
 namespace {
 
 // No shortcut acts while an operation runs (nothing is queued behind it), nor behind a modal
@@ -7,6 +9,9 @@ namespace {
 bool pageKeysRest(bool busy, bool dialogOpen) {
     return busy || dialogOpen;
 }
+
+const QString reloadHint = QStringLiteral("⌘R");
+const QString returnHint = QStringLiteral("↵");
 
 } // namespace
 
@@ -29,9 +34,12 @@ ShortcutAction returnKeyAction(AssistantStage stage, bool busy, bool dialogOpen)
 }
 
 ShortcutAction returnKeyPressAction(AssistantStage stage, bool busy, bool dialogOpen,
-                                    std::chrono::milliseconds stageShownFor) {
-    if (stageShownFor < returnKeySettleTime)
+                                    bool controlFocused, std::chrono::milliseconds stageShownFor) {
+    if (dialogOpen || stageShownFor < returnKeySettleTime)
         return ShortcutAction::none;
+    // A focused control is enabled, so it may act while the controller is busy, as with Space.
+    if (controlFocused)
+        return ShortcutAction::pressFocusedControl;
     return returnKeyAction(stage, busy, dialogOpen);
 }
 
@@ -54,7 +62,33 @@ ShortcutAction reloadKeyAction(AssistantStage stage, std::optional<AssistantErro
     }
 }
 
+KeyboardKind thisKeyboard() {
+#ifdef Q_OS_MACOS
+    return KeyboardKind::mac;
+#else
+    return KeyboardKind::other;
+#endif
+}
+
+QString keyHintText(const QString& hint, KeyboardKind keyboard) {
+    if (hint == reloadHint && keyboard != KeyboardKind::mac)
+        return QStringLiteral("Ctrl+R");
+    return hint;
+}
+
+QString keyHintWords(const QString& hint, KeyboardKind keyboard) {
+    if (hint.isEmpty())
+        return {};
+    // Screen readers read "⌘" and "↵" as symbols, or not at all.
+    if (hint == returnHint)
+        return QStringLiteral("快捷键 回车");
+    if (hint == reloadHint && keyboard == KeyboardKind::mac)
+        return QStringLiteral("快捷键 Command+R");
+    return QStringLiteral("快捷键 ") + keyHintText(hint, keyboard);
+}
+
 QString shortcutActionName(ShortcutAction action) {
-    static const char* const names[] = {"none", "repair", "quitApplication", "refresh", "start"};
+    static const char* const names[] = {"none",    "repair", "quitApplication",
+                                        "refresh", "start",  "pressFocusedControl"};
     return QString::fromLatin1(names[static_cast<int>(action)]);
 }

@@ -4,8 +4,8 @@ import Zorvan.Assistant
 // Exactly one card, chosen by the controller's stage. Actions that talk to the controller are
 // handed over only while it is idle: a missing action shows its control disabled.
 // Each new stage, whether the user or the controller moved to it, is announced once to a
-// screen reader by the card's header; the keyboard focus stays where it is, unless it was on a
-// control of the card that went away (see keepFocus()).
+// screen reader by the card's header; the keyboard focus stays on the control the user moved it
+// to, and is given to the card's primary action otherwise (see keepFocus()).
 Item {
     id: root
 
@@ -19,11 +19,6 @@ Item {
     readonly property var redetect: idle ? () => root.pageModel.refresh() : null
     property string loadedKind: ""
     property string announcedStage: ""
-    // The keyboard focus is on a control of the card.
-    property bool focusInCard: false
-    // The focus left a control of the card without reaching another control: the card owes
-    // the user a place for it.
-    property bool focusOwed: false
 
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
@@ -150,13 +145,14 @@ Item {
         return null;
     }
 
-    // Keyboard focus. The focused control can go away with its card (Return on "开始修复"), be
-    // disabled while the controller works, or be gone when a dialog it opened closes; the
-    // focus would then fall out of the window and the next Tab start again at the flow panel.
-    // It goes to the card's primary action instead, or to its first control when the card has
-    // no primary action, as soon as the card offers one; until then the stage holds it. Only
-    // after the keyboard was in the card: nothing is focused (and no focus ring drawn) for a
-    // user who clicks.
+    // Keyboard focus. At start, and whenever no control holds it, the focus goes to the card's
+    // primary action, or to its first control when the card has no primary action, as soon as
+    // the card offers one; until then the stage holds it. That covers a focused control going
+    // away with its card (Return on "开始修复"), being disabled while the controller works, or
+    // being gone when a dialog it opened closes: the focus would otherwise fall out of the
+    // window and the next Tab start again at the flow panel. A control the user moved to keeps
+    // it. A focus given here shows no focus ring unless the user moves the focus with the
+    // keyboard (FocusRing).
     function isControl(item) {
         return item !== null && item.activeFocusOnTab && item.enabled && item.visible;
     }
@@ -170,17 +166,8 @@ Item {
     }
 
     function followFocus() {
-        const item = Window.activeFocusItem;
-        if (isControl(item)) {
-            focusOwed = false;
-            focusInCard = isInside(item, loader);
-            return;
-        }
-        if (focusInCard) {
-            focusInCard = false;
-            focusOwed = true;
+        if (!isControl(Window.activeFocusItem))
             keepFocusLater();
-        }
     }
 
     function keepFocusLater() {
@@ -189,18 +176,16 @@ Item {
 
     function keepFocus() {
         // A dialog holds the focus, or the window is not the user's: nothing to place yet.
-        if (!focusOwed || OpenDialogs.any || !Window.active)
+        if (OpenDialogs.any || !Window.active)
             return;
         const focused = Window.activeFocusItem;
-        if (isControl(focused)) {
-            focusOwed = false;
+        if (isControl(focused))
             return;
-        }
         const target = focusTargetIn(loader.item);
         if (target)
-            target.forceActiveFocus(Qt.TabFocusReason);
+            target.forceActiveFocus(Qt.OtherFocusReason);
         else if (!isInside(focused, root))
-            root.forceActiveFocus(Qt.TabFocusReason);
+            root.forceActiveFocus(Qt.OtherFocusReason);
     }
 
     // The primary action's button once it is enabled (null while it waits for the
@@ -257,7 +242,6 @@ Item {
             root.keepFocusLater();
         }
         function onFocusNotReturned() {
-            root.focusOwed = true;
             root.keepFocusLater();
         }
     }
@@ -267,5 +251,6 @@ Item {
 
         objectName: "cardLoader"
         width: root.width
+        onLoaded: root.keepFocusLater()
     }
 }

@@ -1,9 +1,10 @@
 // The page as a screen reader finds it: every text a stage's card shows is in the
 // accessibility tree with its role, nothing hidden is there, nothing is read twice, each new
-// stage is announced once (with the phone the card names) with the keyboard focus left where it
-// was, the no-phone card announces what changes by itself, and the dialogs give the focus back
-// when they close. Dialogs carry the text that explains them and announce it as they open;
-// sections say whether they are open, brand buttons which one is chosen.
+// stage is announced once (with the phone the card names) without taking the keyboard focus,
+// the no-phone card announces what changes by itself, the key hints are read in words, and the
+// dialogs give the focus back when they close. Dialogs carry the text that explains them and
+// announce it as they open; sections say whether they are open, brand buttons which one is
+// chosen.
 
 #include "PageScene.h"
 #include "PhoneLabels.h"
@@ -92,10 +93,12 @@ bool reads(const QList<Node>& nodes, const QString& text) {
 }
 
 // The window's texts a user sees: shown, not empty, not an icon's glyph (icons draw a ligature
-// in the icon font and are decorative).
+// in the icon font and are decorative), not a key hint (read in words on its button, see
+// keyHintsAreReadAsWords).
 QStringList shownTexts(QQuickItem* item) {
     QStringList texts;
-    if (!item || !item->isVisible() || item->opacity() == 0)
+    if (!item || !item->isVisible() || item->opacity() == 0 ||
+        item->objectName() == QLatin1String("shortcutHint"))
         return texts;
     if (item->inherits("QQuickText") && item->property("textStyle").isValid()) {
         const QString text = item->property("text").toString().trimmed();
@@ -325,6 +328,63 @@ private slots:
         }
     }
 
+    // A button's key hint is read after its name as words, with the platform's key; a disabled
+    // button shows no hint and has none read.
+    void keyHintsAreReadAsWords_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("description");
+#ifdef Q_OS_MACOS
+        const QString reload = QStringLiteral("⌘R");
+        const QString reloadWords = QStringLiteral("快捷键 Command+R");
+#else
+        const QString reload = QStringLiteral("Ctrl+R");
+        const QString reloadWords = QStringLiteral("快捷键 Ctrl+R");
+#endif
+        const QString returnWords = QStringLiteral("快捷键 回车");
+        QTest::newRow("noDevice") << stateOf(Stage::noDevice) << "重新检测" << reload
+                                  << reloadWords;
+        QTest::newRow("connectionUnstable")
+            << stateOf(Stage::connectionUnstable) << "重新检测" << reload << reloadWords;
+        QTest::newRow("failure") << stateOf(Stage::failure, "oppo", Code::timeout) << "重新检测"
+                                 << reload << reloadWords;
+        QTest::newRow("phoneConfirmationRequired")
+            << stateOf(Stage::phoneConfirmationRequired) << "我已允许"
+            << "↵" << returnWords;
+        QTest::newRow("ready") << stateOf(Stage::ready) << "开始修复"
+                               << "↵" << returnWords;
+        QTest::newRow("success") << stateOf(Stage::success) << "完成并退出"
+                                 << "↵" << returnWords;
+        QTest::newRow("appMissing") << stateOf(Stage::appMissing) << "安装好了，重新检测"
+                                    << "↵" << returnWords;
+        QTest::newRow("ready, busy")
+            << busy(stateOf(Stage::ready)) << "开始修复" << QString() << QString();
+    }
+    void keyHintsAreReadAsWords() {
+        QFETCH(AssistantPageState, state);
+        QFETCH(QString, button);
+        QFETCH(QString, shown);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        const QList<Node> nodes = treeOf(scene.window());
+        const auto node = std::find_if(nodes.begin(), nodes.end(), [&](const Node& n) {
+            return n.role == QAccessible::Button && n.name == button;
+        });
+        QVERIFY2(node != nodes.end(), qPrintable(describe(nodes)));
+        QTEST(node->description, "description");
+        QQuickItem* control = scene.control(button);
+        QVERIFY(control);
+        auto* chip = control->findChild<QQuickItem*>(QStringLiteral("shortcutHint"));
+        QVERIFY(chip);
+        QString chipText;
+        for (QQuickItem* part : chip->childItems()) {
+            if (chip->isVisible() && part->inherits("QQuickText"))
+                chipText = part->property("text").toString();
+        }
+        QCOMPARE(chipText, shown);
+    }
+
     // A collapsed section's content is not in the tree until the section opens; a closed
     // dialog is not either.
     void hiddenContentIsLeftOut() {
@@ -422,7 +482,6 @@ private slots:
         PageScene scene(from);
         QVERIFY(scene.isReady());
         treeOf(scene.window());
-        QQuickItem* focused = scene.window()->activeFocusItem();
         Announcements::words().clear();
         QAccessible::installUpdateHandler(&Announcements::record);
         if (!press.isEmpty()) {
@@ -435,7 +494,11 @@ private slots:
         scene.settle();
         QAccessible::installUpdateHandler(nullptr);
         QTEST(Announcements::words(), "announced");
-        QCOMPARE(scene.window()->activeFocusItem(), focused);
+        // Announcing takes no focus: it is on a control (the new card's primary action when the
+        // focused one went away), or with the stage while the card offers none.
+        QQuickItem* focused = scene.window()->activeFocusItem();
+        QVERIFY(focused && (focused->objectName() == QLatin1String("pressableButton") ||
+                            isInside(focused, scene.shown(QStringLiteral("stageContent")))));
     }
 
     // A dialog takes the focus and is named by its title; closed, it gives the focus back.

@@ -5,6 +5,8 @@
 #include "PageScene.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <optional>
 
 using Stage = AssistantStage;
@@ -18,6 +20,15 @@ namespace {
 void pressKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, QString(), false, 1);
     qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, QString(), false, 1);
+    QCoreApplication::processEvents();
+}
+
+// A key held down: the press, `repeats` auto-repeated presses, then the release.
+void holdKey(QWindow* window, int key, int repeats) {
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), false, 1);
+    for (int i = 0; i < repeats; ++i)
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), true, 1);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(), false, 1);
     QCoreApplication::processEvents();
 }
 
@@ -238,7 +249,130 @@ private slots:
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
     }
 
-    // Once the dialog is closed (Escape, as before), the page's keys act again.
+    // Return and keypad Enter act on the control that holds the keyboard focus, as Space does,
+    // and never on the page as well: its own action runs once, the stage's does not.
+    void returnPressesTheFocusedControl_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("quits");
+        // What else the control does: the dialog it opens, "expanded", "copied" or "".
+        QTest::addColumn<QString>("effect");
+
+        struct Control {
+            const char* label;
+            QStringList calls;
+            int quits;
+            const char* effect;
+        };
+        const QStringList refresh{QStringLiteral("refresh(true)")};
+        // The flow panel's links and the top bar's tutorial button, on every card.
+        const QList<Control> pageControls{{"连接教程", {}, 0, "tutorialDialog"},
+                                          {"诊断日志", {}, 0, "diagnosticsDialog"},
+                                          {"tutorialButton", {}, 0, "tutorialDialog"}};
+        const QList<Control> finished{{"完成并退出", {}, 1, ""},
+                                      {"检测其他手机", refresh, 0, ""},
+                                      {"高级选项", {}, 0, "expanded"},
+                                      {"复制诊断日志", {}, 0, "copied"},
+                                      {"撤销修复能力", {}, 0, "revokeConfirmDialog"}};
+        struct Card {
+            const char* name;
+            AssistantPageState state;
+            QList<Control> controls;
+        };
+        const Card cards[] = {
+            {"ready",
+             stateOf(Stage::ready),
+             {{"开始修复", {QStringLiteral("repair")}, 0, ""}, {"检测其他手机", refresh, 0, ""}}},
+            {"success", stateOf(Stage::success), finished},
+            {"alreadyFixed", stateOf(Stage::alreadyFixed), finished},
+            {"appMissing", stateOf(Stage::appMissing), {{"安装好了，重新检测", refresh, 0, ""}}},
+            {"failure",
+             stateOf(Stage::failure, "oppo", Code::timeout),
+             {{"重新检测", refresh, 0, ""}, {"打开连接教程", {}, 0, "tutorialDialog"}}},
+        };
+        for (const Card& card : cards) {
+            for (const Control& control : card.controls + pageControls) {
+                for (const char* key : {"Return", "Enter"})
+                    QTest::addRow("%s, %s, %s", card.name, control.label, key)
+                        << card.state << QString::fromUtf8(control.label) << key << control.calls
+                        << control.quits << control.effect;
+            }
+        }
+    }
+    void returnPressesTheFocusedControl() {
+        QFETCH(AssistantPageState, state);
+        QFETCH(QString, control);
+        QFETCH(QString, key);
+        QFETCH(QString, effect);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        scene.useManualClock();
+        scene.elapse(returnKeySettleTime);
+        // The advanced options' controls show once the section is open.
+        if (control == QStringLiteral("复制诊断日志") || control == QStringLiteral("撤销修复能力"))
+            expandAdvancedOptions(scene);
+        QQuickItem* focused = controlNamed(scene, control);
+        focusWithKeyboard(scene, focused);
+        QVERIFY(focused);
+        // The section around a section's title.
+        QQuickItem* section = focused;
+        while (section && !section->property("expanded").isValid())
+            section = section->parentItem();
+        QGuiApplication::clipboard()->clear();
+
+        pressNamedKey(scene.window(), key);
+        QTEST(scene.controller().calls(), "calls");
+        QTEST(scene.quits(), "quits");
+        if (effect == QLatin1String("expanded")) {
+            QVERIFY(section && section->property("expanded").toBool());
+        } else if (effect == QLatin1String("copied")) {
+            QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+        } else if (!effect.isEmpty()) {
+            QObject* dialog = dialogNamed(scene, effect);
+            QVERIFY2(dialog, qPrintable(effect));
+            QTRY_VERIFY(dialog->property("opened").toBool());
+        }
+        QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
+    }
+
+    // The guards of the page's Return hold for a focused control too: a held key acts once,
+    // and a press right after the card appeared (meant for the card before) does nothing.
+    void returnOnAFocusedControlActsOncePerSeenPress_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("quits");
+        QTest::newRow("ready, 检测其他手机")
+            << stateOf(Stage::ready) << "检测其他手机" << QStringList{"refresh(true)"} << 0;
+        QTest::newRow("ready, 开始修复")
+            << stateOf(Stage::ready) << "开始修复" << QStringList{"repair"} << 0;
+        QTest::newRow("success, 完成并退出")
+            << stateOf(Stage::success) << "完成并退出" << QStringList{} << 1;
+    }
+    void returnOnAFocusedControlActsOncePerSeenPress() {
+        QFETCH(AssistantPageState, state);
+        QFETCH(QString, control);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        scene.useManualClock();
+        focusWithKeyboard(scene, controlNamed(scene, control));
+
+        scene.elapse(returnKeySettleTime - std::chrono::milliseconds(1));
+        pressKey(scene.window(), Qt::Key_Return);
+        pressKey(scene.window(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(scene.controller().calls(), QStringList());
+        QCOMPARE(scene.quits(), 0);
+
+        scene.elapse(std::chrono::milliseconds(1));
+        holdKey(scene.window(), Qt::Key_Return, 5);
+        QTEST(scene.controller().calls(), "calls");
+        QTEST(scene.quits(), "quits");
+    }
+
+    // Once the dialog is closed (Escape, as before), the page's keys act again: Return on the
+    // control that has the focus back.
     void pageKeysActAgainOnceTheDialogCloses_data() {
         QTest::addColumn<AssistantPageState>("state");
         QTest::addColumn<QString>("dialog");
@@ -248,7 +382,8 @@ private slots:
                                   << 0;
         QTest::newRow("diagnostics")
             << stateOf(Stage::ready) << "diagnostics" << QStringList{"repair"} << 0;
-        QTest::newRow("revoke") << stateOf(Stage::alreadyFixed) << "revoke" << QStringList{} << 1;
+        // Back on "高级选项", which the keyboard opened: Return closes the section.
+        QTest::newRow("revoke") << stateOf(Stage::alreadyFixed) << "revoke" << QStringList{} << 0;
     }
     void pageKeysActAgainOnceTheDialogCloses() {
         QFETCH(AssistantPageState, state);
@@ -356,20 +491,77 @@ private slots:
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
     }
 
-    // A user who clicks never had the focus on a control: none is given to one, so no focus
-    // ring appears.
+    // At start, and when a card replaces another while no control has the focus, the focus
+    // goes to the card's primary action (its first control without one), without a focus
+    // ring; the ring shows once the user moves the focus with the keyboard.
+    void focusStartsOnTheCard_data() {
+        QTest::addColumn<QList<AssistantPageState>>("states");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ready") << QList<AssistantPageState>{stateOf(Stage::ready)} << "开始修复";
+        QTest::newRow("success") << QList<AssistantPageState>{stateOf(Stage::success)}
+                                 << "完成并退出";
+        QTest::newRow("failure") << QList<AssistantPageState>{stateOf(Stage::failure, "oppo",
+                                                                      Code::timeout)}
+                                 << "重新检测";
+        QTest::newRow("initializing, then no phone")
+            << QList<AssistantPageState>{stateOf(Stage::initializing), stateOf(Stage::scanning),
+                                         stateOf(Stage::noDevice)}
+            << "重新检测";
+        QTest::newRow("checking, then a failure")
+            << QList<AssistantPageState>{stateOf(Stage::checkingPhone),
+                                         stateOf(Stage::failure, "oppo", Code::timeout)}
+            << "重新检测";
+        QTest::newRow("busy ready, then idle")
+            << QList<AssistantPageState>{busy(stateOf(Stage::ready)), stateOf(Stage::ready)}
+            << "开始修复";
+    }
+    void focusStartsOnTheCard() {
+        QFETCH(QList<AssistantPageState>, states);
+        PageScene scene(states.first());
+        QVERIFY(scene.isReady());
+        for (const AssistantPageState& state : states.mid(1))
+            scene.setState(state);
+        QFETCH(QString, expected);
+        QQuickItem* primary = controlNamed(scene, expected);
+        QVERIFY(primary);
+        QTRY_VERIFY2(focusedControl(scene) == primary, qPrintable(describeFocus(scene)));
+        QVERIFY(!primary->property("focused").toBool());
+
+        // Tab and back: the ring follows the keyboard from now on.
+        pressKey(scene.window(), Qt::Key_Tab);
+        QQuickItem* next = focusedControl(scene);
+        QVERIFY2(next && next != primary, qPrintable(describeFocus(scene)));
+        QVERIFY(next->property("focused").toBool());
+        pressKey(scene.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusedControl(scene), primary);
+        QVERIFY(primary->property("focused").toBool());
+        QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
+    }
+
+    // A user who clicks sees no focus ring: after a click-driven change the new card's primary
+    // action has the focus, and no ring shows, also when the keyboard had shown it before.
+    void clickingLeavesTheFocusAlone_data() {
+        QTest::addColumn<bool>("tabbedBefore");
+        QTest::newRow("mouse only") << false;
+        QTest::newRow("after the keyboard") << true;
+    }
     void clickingLeavesTheFocusAlone() {
+        QFETCH(bool, tabbedBefore);
         PageScene scene(stateOf(Stage::ready));
         QVERIFY(scene.isReady());
-        QQuickItem* before = scene.window()->activeFocusItem();
+        if (tabbedBefore)
+            focusWithKeyboard(scene, controlNamed(scene, QStringLiteral("检测其他手机")));
         scene.click(controlNamed(scene, QStringLiteral("开始修复")));
         QCOMPARE(scene.controller().calls(), QStringList{"repair"});
         for (const AssistantPageState& state :
              {busy(stateOf(Stage::ready)), stateOf(Stage::fixing), stateOf(Stage::success)})
             scene.setState(state);
+        QQuickItem* primary = controlNamed(scene, QStringLiteral("完成并退出"));
+        QTRY_VERIFY2(focusedControl(scene) == primary, qPrintable(describeFocus(scene)));
         scene.settle();
-        QCOMPARE(focusedControl(scene), nullptr);
-        QCOMPARE(scene.window()->activeFocusItem(), before);
+        QVERIFY(!primary->property("focused").toBool());
+        auto* background = primary->findChild<QQuickItem*>(QStringLiteral("background"));
+        QCOMPARE(background->property("border").value<QObject*>()->property("width").toReal(), 0.0);
     }
 
     // Closing a dialog gives the focus back to the control that opened it; when that control

@@ -48,33 +48,54 @@ private slots:
         QCOMPARE(returnKeyAction(stage, true, false), ShortcutAction::none);
     }
 
-    // One press of Return acts only on a stage the user has had time to see.
+    // One press of Return acts only on a stage the user has had time to see; a control that
+    // holds the keyboard focus answers it instead of the stage, even while the controller is
+    // busy (it is enabled, so Space would act too).
     void returnKeyPress_data() {
         QTest::addColumn<AssistantStage>("stage");
         QTest::addColumn<bool>("busy");
+        QTest::addColumn<bool>("controlFocused");
         QTest::addColumn<int>("shownForMs");
         QTest::addColumn<ShortcutAction>("action");
 
         using S = AssistantStage;
         using A = ShortcutAction;
-        QTest::newRow("alreadyFixed just shown") << S::alreadyFixed << false << 0 << A::none;
-        QTest::newRow("alreadyFixed shown 399 ms") << S::alreadyFixed << false << 399 << A::none;
+        QTest::newRow("alreadyFixed just shown")
+            << S::alreadyFixed << false << false << 0 << A::none;
+        QTest::newRow("alreadyFixed shown 399 ms")
+            << S::alreadyFixed << false << false << 399 << A::none;
         QTest::newRow("alreadyFixed shown 400 ms")
-            << S::alreadyFixed << false << 400 << A::quitApplication;
-        QTest::newRow("success shown a while") << S::success << false << 5000 << A::quitApplication;
-        QTest::newRow("ready just shown") << S::ready << false << 120 << A::none;
-        QTest::newRow("ready shown 400 ms") << S::ready << false << 400 << A::repair;
+            << S::alreadyFixed << false << false << 400 << A::quitApplication;
+        QTest::newRow("success shown a while")
+            << S::success << false << false << 5000 << A::quitApplication;
+        QTest::newRow("ready just shown") << S::ready << false << false << 120 << A::none;
+        QTest::newRow("ready shown 400 ms") << S::ready << false << false << 400 << A::repair;
         QTest::newRow("phoneConfirmationRequired shown a while")
-            << S::phoneConfirmationRequired << false << 3000 << A::refresh;
-        QTest::newRow("ready shown a while, busy") << S::ready << true << 3000 << A::none;
-        QTest::newRow("noDevice shown a while") << S::noDevice << false << 3000 << A::none;
-        QTest::newRow("clock gone backwards") << S::ready << false << -5 << A::none;
+            << S::phoneConfirmationRequired << false << false << 3000 << A::refresh;
+        QTest::newRow("ready shown a while, busy") << S::ready << true << false << 3000 << A::none;
+        QTest::newRow("noDevice shown a while") << S::noDevice << false << false << 3000 << A::none;
+        QTest::newRow("clock gone backwards") << S::ready << false << false << -5 << A::none;
+
+        const A focused = A::pressFocusedControl;
+        for (const S stage :
+             {S::ready, S::success, S::alreadyFixed, S::appMissing, S::failure, S::noDevice}) {
+            QTest::addRow("%s, control focused", qPrintable(stageName(stage)))
+                << stage << false << true << 3000 << focused;
+            QTest::addRow("%s, control focused, just shown", qPrintable(stageName(stage)))
+                << stage << false << true << 399 << A::none;
+        }
+        QTest::newRow("checkingPhone, busy, control focused")
+            << S::checkingPhone << true << true << 3000 << focused;
+        QTest::newRow("control focused, clock gone backwards")
+            << S::ready << false << true << -5 << A::none;
     }
     void returnKeyPress() {
         QFETCH(AssistantStage, stage);
         QFETCH(bool, busy);
+        QFETCH(bool, controlFocused);
         QFETCH(int, shownForMs);
-        QTEST(returnKeyPressAction(stage, busy, false, std::chrono::milliseconds(shownForMs)),
+        QTEST(returnKeyPressAction(stage, busy, false, controlFocused,
+                                   std::chrono::milliseconds(shownForMs)),
               "action");
     }
 
@@ -113,6 +134,33 @@ private slots:
         QFETCH(ShortcutAction, action);
         QCOMPARE(reloadKeyAction(stage, failureCode, false, false), action);
         QCOMPARE(reloadKeyAction(stage, failureCode, true, false), ShortcutAction::none);
+    }
+
+    // The re-detect hint names the key of the keyboard at hand; a screen reader hears words.
+    void keyHints_data() {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("mac");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("⌘R, Mac") << "⌘R" << true << "⌘R"
+                                 << "快捷键 Command+R";
+        QTest::newRow("⌘R, Linux") << "⌘R" << false << "Ctrl+R"
+                                   << "快捷键 Ctrl+R";
+        QTest::newRow("↵, Mac") << "↵" << true << "↵"
+                                << "快捷键 回车";
+        QTest::newRow("↵, Linux") << "↵" << false << "↵"
+                                  << "快捷键 回车";
+        QTest::newRow("no hint") << "" << false << ""
+                                 << "";
+        QTest::newRow("another key") << "Esc" << false << "Esc"
+                                     << "快捷键 Esc";
+    }
+    void keyHints() {
+        QFETCH(QString, hint);
+        QFETCH(bool, mac);
+        const KeyboardKind keyboard = mac ? KeyboardKind::mac : KeyboardKind::other;
+        QTEST(keyHintText(hint, keyboard), "text");
+        QTEST(keyHintWords(hint, keyboard), "words");
     }
 
     // Behind an open dialog the page's keys do nothing, in every stage where they act
@@ -161,9 +209,13 @@ private slots:
         QFETCH(bool, busy);
         QFETCH(bool, dialogOpen);
         QTEST(returnKeyAction(stage, busy, dialogOpen), "returnAction");
-        // A press long after the stage appeared: only the dialog holds it back.
-        QTEST(returnKeyPressAction(stage, busy, dialogOpen, std::chrono::seconds(10)),
+        // A press long after the stage appeared: only the dialog holds it back, also for a
+        // focused control of the page (the dialog's own control answers by itself).
+        QTEST(returnKeyPressAction(stage, busy, dialogOpen, false, std::chrono::seconds(10)),
               "returnAction");
+        if (dialogOpen)
+            QCOMPARE(returnKeyPressAction(stage, busy, dialogOpen, true, std::chrono::seconds(10)),
+                     ShortcutAction::none);
         QTEST(reloadKeyAction(stage, failureCode, busy, dialogOpen), "reloadAction");
     }
 };
