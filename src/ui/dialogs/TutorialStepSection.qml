@@ -12,35 +12,45 @@ Column {
 
     spacing: 8
 
-    Row {
+    Item {
         id: heading
 
         readonly property bool speaksForContent: true
 
         objectName: "heading"
-        spacing: 8
+        implicitWidth: headingRow.implicitWidth
+        implicitHeight: headingRow.implicitHeight
+        width: implicitWidth
+        height: implicitHeight
         activeFocusOnTab: true
         Accessible.role: Accessible.Heading
         Accessible.name: BrandTutorialTable.sectionHeadingWords(root.number, root.title)
         Accessible.focusable: true
 
-        StepNumberBadge {
-            anchors.verticalCenter: parent.verticalCenter
-            number: root.number
-        }
+        Row {
+            id: headingRow
 
-        ZorvanText {
-            objectName: "title"
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.title
-            fontWeight: 500
+            spacing: 8
+
+            StepNumberBadge {
+                anchors.verticalCenter: parent.verticalCenter
+                number: root.number
+            }
+
+            ZorvanText {
+                objectName: "title"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.title
+                fontWeight: 500
+            }
         }
 
         Rectangle {
-            x: -4
-            y: -3
-            width: parent.width + 8
-            height: parent.height + 6
+            anchors.fill: parent
+            anchors.leftMargin: -4
+            anchors.rightMargin: -4
+            anchors.topMargin: -3
+            anchors.bottomMargin: -3
             visible: heading.activeFocus
             radius: 6
             color: "transparent"
