@@ -2,7 +2,8 @@
 // bundle's window on a virtual X display, with the phone simulator behind the real adb. Orca
 // runs with speech and braille off and logs each utterance ("SPEECH OUTPUT: '…'"); the test
 // reads that log. Run it on a private session bus (ctest does: dbus-run-session), so that the
-// accessibility bus, Orca and the window are the test's own.
+// accessibility bus, Orca and the window are the test's own. Every road also fails when the
+// assistant prints a warning of Qt's accessibility bridge: an event a screen reader cannot use.
 
 #include "SimulatedPhone.h"
 
@@ -15,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #ifndef ZORVAN_BUNDLE_MACOS_DIR
@@ -117,26 +120,9 @@ private slots:
                  qPrintable(phone.error()));
 
         Background assistant;
-        QProcessEnvironment environment = m_environment;
-        for (const QString& key : adb.environment().keys())
-            environment.insert(key, adb.environment().value(key));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-        assistant.process().setProcessEnvironment(environment);
-        assistant.process().setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        assistant.process().start(QStringLiteral(ZORVAN_BUNDLE_MACOS_DIR "/AssistantShell"),
-                                  QStringList{});
-        QVERIFY2(assistant.process().waitForStarted(),
-                 qPrintable(assistant.process().errorString()));
-
-        // No window manager: give the window the focus as one would; Orca then follows it.
-        const QString window =
-            xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--pid"),
-                     QString::number(assistant.process().processId())})
-                .section(QLatin1Char('\n'), 0, 0);
-        QVERIFY2(!window.isEmpty(), "the assistant's window did not appear");
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        QVERIFY(waitToHear(windowTitle + QStringLiteral(" frame")));
+        launch(assistant, adb);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(waitToHear(QStringLiteral("请在手机上允许 USB 调试")));
 
         // The phone allows debugging while the window waits.
@@ -149,15 +135,7 @@ private slots:
         readyShown.start();
 
         // Tab goes round the window's controls until it reaches the start button.
-        bool reached = false;
-        for (int press = 0; press < 20 && !reached; ++press) {
-            const qsizetype before = heard().size();
-            key(QStringLiteral("Tab"));
-            QTRY_VERIFY_WITH_TIMEOUT(heard().size() > before, heardTimeoutMs);
-            reached =
-                heard().mid(before).join(QLatin1Char(' ')).contains(QStringLiteral("开始修复"));
-        }
-        QVERIFY2(reached, qPrintable(heard().join(QLatin1Char('\n'))));
+        QVERIFY(tabTo(QStringLiteral("开始修复")));
 
         // A refused grant.
         QVERIFY(
@@ -178,8 +156,97 @@ private slots:
         qInfo().noquote() << "Orca said:\n" + heard().join(QLatin1Char('\n'));
     }
 
-    // Orca's whole log stays for a look when something was not heard.
+    // At launch the keyboard focus is on the card's primary action, and Orca says it before
+    // any key is pressed.
+    void launchSpeaksTheFocusedAction() {
+        IsolatedAdbServer adb;
+        QVERIFY2(adb.start(), qPrintable(adb.error()));
+        SimulatedPhone phone(adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready")), qPrintable(phone.error()));
+
+        Background assistant;
+        const qsizetype before = heard().size();
+        launch(assistant, adb);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitToHear(QStringLiteral("手机已连接，可以开始修复"), before));
+        QVERIFY(waitToHear(QStringLiteral("开始修复 push button"), before));
+    }
+
+    // Tab to "诊断日志" in the ready card's window and Return: the dialog is heard with the
+    // text that explains it, once, and Return opened it rather than starting the repair.
+    void diagnosticsDialogIsHeard() {
+        IsolatedAdbServer adb;
+        QVERIFY2(adb.start(), qPrintable(adb.error()));
+        SimulatedPhone phone(adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready")), qPrintable(phone.error()));
+
+        Background assistant;
+        const qsizetype launched = heard().size();
+        launch(assistant, adb);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitToHear(QStringLiteral("手机已连接，可以开始修复"), launched));
+        QElapsedTimer readyShown;
+        readyShown.start();
+        QVERIFY(tabTo(QStringLiteral("诊断日志")));
+        waitOut(readyShown, returnSettle);
+
+        const qsizetype before = heard().size();
+        key(QStringLiteral("Return"));
+        const QString explanation =
+            QStringLiteral("反馈问题时，复制下面的内容发给我们。已隐藏设备序列号和电脑用户名。");
+        QVERIFY(waitToHear(explanation, before));
+        QVERIFY2(said(QStringLiteral("诊断日志"), before),
+                 qPrintable(heard().mid(before).join(QLatin1Char('\n'))));
+        // Heard once: no second reading through the dialog's description.
+        settleOrca();
+        QCOMPARE(heard().mid(before).join(QLatin1Char('\n')).count(explanation), 1);
+        const QStringList commands = phone.commands();
+        QVERIFY2(!commands.join(QLatin1Char('\n')).contains(QStringLiteral("pm grant")),
+                 qPrintable(commands.join(QLatin1Char('\n'))));
+    }
+
+    // The revoke confirmation speaks its warning when it opens: Tab to "高级选项" on the card of
+    // a repaired phone, open it, Tab to "撤销修复能力" and press it.
+    void revokeConfirmationIsHeard() {
+        IsolatedAdbServer adb;
+        QVERIFY2(adb.start(), qPrintable(adb.error()));
+        SimulatedPhone phone(adb);
+        QVERIFY2(phone.start(QStringLiteral("already-fixed")), qPrintable(phone.error()));
+
+        Background assistant;
+        const qsizetype launched = heard().size();
+        launch(assistant, adb);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitToHear(QStringLiteral("Zorvan已具备自动恢复能力"), launched));
+        QVERIFY(tabTo(QStringLiteral("高级选项")));
+        key(QStringLiteral("space"));
+        QVERIFY(tabTo(QStringLiteral("撤销修复能力")));
+
+        const qsizetype before = heard().size();
+        key(QStringLiteral("space"));
+        const QString warning =
+            QStringLiteral("撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。");
+        QVERIFY(waitToHear(warning, before));
+        QVERIFY(said(QStringLiteral("撤销修复能力？"), before));
+        settleOrca();
+        QCOMPARE(heard().mid(before).join(QLatin1Char('\n')).count(warning), 1);
+        // Escape leaves it without a result: nothing was revoked.
+        key(QStringLiteral("Escape"));
+        settleOrca();
+        QVERIFY2(!phone.commands().join(QLatin1Char('\n')).contains(QStringLiteral("pm revoke")),
+                 qPrintable(phone.commands().join(QLatin1Char('\n'))));
+    }
+
+    // Orca's whole log stays for a look when something was not heard. Whatever the road, the
+    // assistant printed no warning of Qt's accessibility bridge (such as a value change from an
+    // item without a value).
     void cleanup() {
+        const QStringList warnings = accessibilityWarnings();
+        m_assistantErrors.clear();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
         if (QTest::currentTestFailed()) {
             m_dir.setAutoRemove(false);
             qInfo().noquote() << "Orca's log:" << m_debugFile;
@@ -193,6 +260,88 @@ private slots:
     }
 
 private:
+    // Starts the bundle's assistant with accessibility on against `adb`'s server and gives its
+    // window the focus (there is no window manager); Orca then follows it and names the frame.
+    void launch(Background& assistant, const IsolatedAdbServer& adb) {
+        QProcessEnvironment environment = m_environment;
+        for (const QString& key : adb.environment().keys())
+            environment.insert(key, adb.environment().value(key));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        QProcess& process = assistant.process();
+        process.setProcessEnvironment(environment);
+        // Read here and passed on, so that its warnings can be checked.
+        QObject::connect(&process, &QProcess::readyReadStandardError, &process, [this, &process] {
+            const QByteArray text = process.readAllStandardError();
+            m_assistantErrors += QString::fromUtf8(text);
+            fputs(text.constData(), stderr);
+        });
+        const qsizetype before = heard().size();
+        process.start(QStringLiteral(ZORVAN_BUNDLE_MACOS_DIR "/AssistantShell"), QStringList{});
+        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+
+        const QString window =
+            xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--pid"),
+                     QString::number(process.processId())})
+                .section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(!window.isEmpty(), "the assistant's window did not appear");
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        QVERIFY(waitToHear(windowTitle + QStringLiteral(" frame"), before));
+    }
+
+    // The lines of Qt's accessibility categories that the assistant printed.
+    QStringList accessibilityWarnings() const {
+        QStringList lines;
+        for (const QString& line : m_assistantErrors.split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String("qt.accessibility")))
+                lines << line;
+        }
+        return lines;
+    }
+
+    // Tab goes round the window's controls until Orca says `name`.
+    bool tabTo(const QString& name) {
+        for (int press = 0; press < 30; ++press) {
+            const qsizetype before = heard().size();
+            key(QStringLiteral("Tab"));
+            QElapsedTimer timer;
+            timer.start();
+            while (heard().size() == before && timer.elapsed() < heardTimeoutMs)
+                QTest::qWait(50);
+            if (heard().size() == before)
+                break;
+            if (heard().mid(before).join(QLatin1Char(' ')).contains(name))
+                return true;
+        }
+        qWarning().noquote() << "Tab did not reach" << name << "; Orca said:\n"
+                             << heard().join(QLatin1Char('\n'));
+        return false;
+    }
+
+    // Whether one of Orca's utterances after its first `from` contains `words`.
+    bool said(const QString& words, qsizetype from) const {
+        const QStringList lines = heard().mid(from);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QString& line) { return line.contains(words); });
+    }
+
+    // Waits until Orca's log has stopped growing for a while: what it had queued has been said.
+    void settleOrca() const {
+        qsizetype size = debugLog().size();
+        QElapsedTimer quiet;
+        quiet.start();
+        QElapsedTimer total;
+        total.start();
+        while (quiet.elapsed() < 1500 && total.elapsed() < heardTimeoutMs) {
+            QTest::qWait(100);
+            const qsizetype now = debugLog().size();
+            if (now != size) {
+                size = now;
+                quiet.restart();
+            }
+        }
+    }
+
     void startDisplay() {
         // Xvfb picks a free display and writes its number to standard output.
         m_xvfb.process().start(QStringLiteral("Xvfb"),
@@ -306,6 +455,8 @@ private:
     QString m_display;
     QString m_debugFile;
     QProcessEnvironment m_environment;
+    // What the assistant of the current road printed on its standard error.
+    QString m_assistantErrors;
     Background m_xvfb;
     Background m_bus;
     Background m_orca;

@@ -10,7 +10,7 @@ PressableSurface {
     property var action: null
 
     onPressed: action
-    accessibilityLabel: name + " " + maskedSerial
+    accessibilityLabel: Accessibility.phoneNameWords(name, maskedSerial)
     implicitHeight: row.implicitHeight
 
     Rectangle {

@@ -6,7 +6,7 @@ import Zorvan.Assistant
 FullWidthColumn {
     id: root
 
-    // {title, message, checklist, offersTutorial, retryAction}
+    // {title, message, checklist, offersTutorial, retryAction, deviceName}
     property var card: ({})
     property QtObject controller: null
     property var retry: null
@@ -20,6 +20,7 @@ FullWidthColumn {
         assertive: true
         title: root.card.title || ""
         subtitle: root.card.message || ""
+        phoneName: root.card.deviceName || ""
         spaceBelow: 4
     }
 

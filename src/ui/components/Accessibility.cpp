@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "ExpandableButtonAccessible.h"
 #include "SpokenText.h"
 
 #include <QAccessible>
@@ -89,8 +90,14 @@ QString Accessibility::headerWords(const QString& title, const QString& subtitle
 }
 
 QString Accessibility::stageAnnouncementWords(const QString& title, const QString& subtitle,
-                                              const QString& phoneName) const {
-    return ::stageAnnouncementWords(title, subtitle, phoneName);
+                                              const QString& phoneName,
+                                              const QString& warning) const {
+    return ::stageAnnouncementWords(title, subtitle, phoneName, warning);
+}
+
+QString Accessibility::dialogAnnouncementWords(const QString& title,
+                                               const QString& description) const {
+    return ::dialogAnnouncementWords(title, description);
 }
 
 QVariantMap Accessibility::checklistNews(const QVariantMap& before,
@@ -116,4 +123,12 @@ void Accessibility::announce(QQuickItem* item, const QString& message, bool asse
 #ifdef Q_OS_MACOS
     postMacAnnouncement(item->window(), message, assertive);
 #endif
+}
+
+void Accessibility::exposeExpandedState(QQuickItem* surface) const {
+    ::exposeExpandedState(surface);
+}
+
+void Accessibility::expandedChanged(QQuickItem* surface) const {
+    notifyExpandedChanged(surface);
 }

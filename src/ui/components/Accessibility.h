@@ -26,7 +26,10 @@ public:
                                  const QString& trailing) const;
     Q_INVOKABLE QString headerWords(const QString& title, const QString& subtitle) const;
     Q_INVOKABLE QString stageAnnouncementWords(const QString& title, const QString& subtitle,
-                                               const QString& phoneName) const;
+                                               const QString& phoneName,
+                                               const QString& warning) const;
+    Q_INVOKABLE QString dialogAnnouncementWords(const QString& title,
+                                                const QString& description) const;
 
     // What a checklist card says by itself now, from what it was heard to show to what it
     // shows, each {rows: [{status, title, hint}], notice, urgentNotice}: {words, assertive,
@@ -41,6 +44,12 @@ public:
     // to show the message. On macOS AppKit's announcement is posted as well, whatever Qt's
     // version, since Qt's macOS bridge passes no announcement on.
     Q_INVOKABLE void announce(QQuickItem* item, const QString& message, bool assertive) const;
+
+    // A PressableSurface that declares `accessibleExpandable: true` and `accessibleExpanded`
+    // (a section's title) is found expandable, and expanded or collapsed. Called once a title
+    // exists; expandedChanged() is called each time it opens or closes.
+    Q_INVOKABLE void exposeExpandedState(QQuickItem* surface) const;
+    Q_INVOKABLE void expandedChanged(QQuickItem* surface) const;
 
 signals:
     void notificationRequested(QQuickWindow* window, const QString& message, bool assertive) const;

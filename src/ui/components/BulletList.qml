@@ -1,20 +1,42 @@
 import QtQuick
 import Zorvan.Assistant
 
-// One row per text: a small dot on the first line, then the text, wrapping.
+// One row per text: a small dot on the first line, then the text, wrapping. Each row is read
+// as one text; readable rows are stops for Tab (see InfoRow).
 Column {
     id: root
 
     property var items: []
+    property bool readable: false
 
     Repeater {
         model: root.items
 
         Item {
+            id: row
+
             required property string modelData
+            readonly property bool speaksForContent: true
 
             width: root.width
             implicitHeight: label.height + 6
+            activeFocusOnTab: root.readable
+            Accessible.role: Accessible.StaticText
+            Accessible.name: modelData
+            Accessible.focusable: root.readable
+            Accessible.ignored: !visible
+
+            Rectangle {
+                x: -4
+                y: -2
+                width: parent.width + 8
+                height: parent.height
+                visible: row.activeFocus
+                radius: 5
+                color: "transparent"
+                border.width: 1.5
+                border.color: Theme.accent
+            }
 
             ColorDot {
                 x: 2

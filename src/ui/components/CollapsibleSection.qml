@@ -3,7 +3,8 @@ import Zorvan.Assistant
 
 // A title row that opens and closes the content below it. Activating the title flips
 // expanded, then calls onExpansionChanged(expanded) when given. Hidden content takes no
-// space and no keyboard focus.
+// space and no keyboard focus. A screen reader finds the title expandable, and expanded
+// while open.
 Column {
     id: root
 
@@ -19,8 +20,15 @@ Column {
             onExpansionChanged(expanded);
     }
 
+    onExpandedChanged: Accessibility.expandedChanged(header)
+    Component.onCompleted: Accessibility.exposeExpandedState(header)
+
     PressableSurface {
         id: header
+
+        // Read by ExpandableButtonAccessible: a screen reader finds the title expandable.
+        readonly property bool accessibleExpandable: true
+        readonly property bool accessibleExpanded: root.expanded
 
         objectName: "header"
         implicitWidth: headerRow.implicitWidth + 4

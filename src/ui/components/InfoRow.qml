@@ -16,6 +16,9 @@ Item {
     property color valueColor: Theme.primaryText
     property Item valueItem: null
     property Item trailing: null
+    // A stop of its own for Tab, where a screen reader has no other way to reach the row's text
+    // (Orca skips short texts in a dialog): outlined in accent while it has the focus.
+    property bool readable: false
 
     // The label on one line, for the label column of the list.
     readonly property real labelNaturalWidth: label !== "" ? labelText.implicitWidth : 0
@@ -38,12 +41,34 @@ Item {
         SpokenGroups.slotText(leading), label,
         valueItem ? SpokenGroups.slotText(valueItem) : value, SpokenGroups.slotText(trailing))
 
-    Accessible.role: Accessible.StaticText
-    Accessible.name: accessibleText
-    Accessible.ignored: !visible || accessibleText === "" || SpokenGroups.insideSpokenGroup(root)
-
     implicitWidth: layout.implicitWidth + 2 * horizontalPadding
     implicitHeight: Math.max(40, layout.implicitHeight + 2 * verticalPadding)
+
+    // The row's line for a screen reader, on an item of its own: Qt's accessibility sends a
+    // value change (for sliders and spin boxes) whenever an accessible item's `value` property
+    // changes, and a row has no value interface. A new line is a name change.
+    Item {
+        id: spokenLine
+
+        objectName: "spokenLine"
+        anchors.fill: parent
+        activeFocusOnTab: root.readable
+        Accessible.focusable: root.readable
+        Accessible.role: Accessible.StaticText
+        Accessible.name: root.accessibleText
+        Accessible.ignored: !root.visible || root.accessibleText === ""
+                            || SpokenGroups.insideSpokenGroup(root)
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 2
+            visible: spokenLine.activeFocus
+            radius: 6
+            color: "transparent"
+            border.width: 1.5
+            border.color: Theme.accent
+        }
+    }
 
     RowLayout {
         id: layout

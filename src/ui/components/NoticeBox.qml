@@ -14,6 +14,8 @@ Rectangle {
     property string tone: "neutral"
     property int icon: 0
     property bool prominent: false
+    // A stop of its own for Tab (see InfoRow), outlined in accent while it has the focus.
+    property bool readable: false
 
     readonly property bool neutral: tone === "neutral"
     readonly property color strongColor: Theme.palette.toneStrong(tone)
@@ -24,6 +26,8 @@ Rectangle {
     Accessible.role: Accessible.StaticText
     Accessible.name: Accessibility.headerWords(title, message)
     Accessible.ignored: !visible || Accessible.name === ""
+    Accessible.focusable: readable
+    activeFocusOnTab: readable
 
     implicitWidth: layout.implicitWidth + 2 * padding
     implicitHeight: layout.implicitHeight + 2 * padding
@@ -32,6 +36,16 @@ Rectangle {
     border.width: prominent || neutral ? 1 : 0
     border.color: prominent ? Qt.rgba(strongColor.r, strongColor.g, strongColor.b, 0.35)
                             : Theme.divider
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -3
+        visible: root.activeFocus
+        radius: root.radius + 3
+        color: "transparent"
+        border.width: 1.5
+        border.color: Theme.accent
+    }
 
     RowLayout {
         id: layout

@@ -1,5 +1,7 @@
 #include "SpokenText.h"
 
+#include "PhoneLabels.h"
+
 #include <QStringList>
 
 namespace {
@@ -64,7 +66,7 @@ QString stepNumberWords(int number) {
 }
 
 QString phoneNameWords(const QString& name, const QString& maskedSerial) {
-    return joined({name, maskedSerial}, QStringLiteral(" "));
+    return joined({name, spokenMaskedSerial(maskedSerial)}, QStringLiteral(" "));
 }
 
 QString titleAndHintWords(const QString& title, const QString& hint) {
@@ -89,8 +91,12 @@ QString headerWords(const QString& title, const QString& subtitle) {
 }
 
 QString stageAnnouncementWords(const QString& title, const QString& subtitle,
-                               const QString& phoneName) {
-    return sentences({title, subtitle, phoneName});
+                               const QString& phoneName, const QString& warning) {
+    return sentences({title, subtitle, phoneName, warning});
+}
+
+QString dialogAnnouncementWords(const QString& title, const QString& description) {
+    return sentences({title, description});
 }
 
 ChecklistNews checklistNews(const ChecklistHeard& before, const ChecklistCardText& after,

@@ -15,7 +15,8 @@ QString stepStatusWords(const QString& status);
 // The words read for a numbered step's badge: "第 1 步".
 QString stepNumberWords(int number);
 
-// A phone's name and its masked serial as shown on one line, without the gap's padding.
+// A phone's name and its masked serial as shown on one line, the serial said in words
+// ("Xiaomi 14 尾号 2C4D"), never as bullet characters.
 QString phoneNameWords(const QString& name, const QString& maskedSerial);
 
 // A title with the hint below it, read as one sentence.
@@ -37,10 +38,15 @@ QString rowWords(const RowWords& row);
 // A title and its text read as two sentences: a notice's title and message.
 QString headerWords(const QString& title, const QString& subtitle);
 
-// What a screen reader speaks when a new stage's card appears: its title, its subtitle and,
-// when the card names a phone, the phone's name as the card shows it, as sentences.
+// What a screen reader speaks when a new stage's card appears: its title, its subtitle,
+// when the card names a phone the phone's name as the card shows it, and the card's warning
+// (what not to do while it works) when it shows one, as sentences.
 QString stageAnnouncementWords(const QString& title, const QString& subtitle,
-                               const QString& phoneName);
+                               const QString& phoneName, const QString& warning = {});
+
+// What a screen reader speaks when a dialog opens: its title, then the text that explains it
+// (the dialog's accessible description), as sentences.
+QString dialogAnnouncementWords(const QString& title, const QString& description);
 
 // One row of a checklist as the card shows it: its status name ("done", "current",
 // "pending"), title and hint.

@@ -4,8 +4,8 @@ import Zorvan.Assistant
 
 // The head of a stage card: a tone-tinted icon tile (a spinner when busy) beside the title
 // and subtitle, with space below it. For a screen reader the title is a heading and the
-// subtitle static text after it. announce() speaks both once, with the phone the card names,
-// when the card's stage begins: politely, or assertively for a failure.
+// subtitle static text after it. announce() speaks both once, with the phone the card names
+// and the card's warning, when the card's stage begins: politely, or assertively for a failure.
 Item {
     id: root
 
@@ -17,6 +17,8 @@ Item {
     property real spaceBelow: 20
     // The phone's name as the card shows it, when the card names one.
     property string phoneName: ""
+    // What not to do while the card's stage lasts, which the card shows below (said last).
+    property string warning: ""
     // A failure's header interrupts what the screen reader is saying.
     property bool assertive: false
     // The words of the last announce().
@@ -24,7 +26,7 @@ Item {
 
     // Speaks the card's title, subtitle and phone once, without moving the keyboard focus.
     function announce() {
-        announced = Accessibility.stageAnnouncementWords(title, subtitle, phoneName);
+        announced = Accessibility.stageAnnouncementWords(title, subtitle, phoneName, warning);
         Accessibility.announce(root, announced, assertive);
     }
 

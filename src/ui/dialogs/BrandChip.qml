@@ -9,6 +9,7 @@ PressableSurface {
     property bool selected: false
 
     accessibilityLabel: label
+    accessibilitySelected: selected
     implicitWidth: text.implicitWidth + 24
     implicitHeight: 30
 

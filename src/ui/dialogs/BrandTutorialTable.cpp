@@ -31,5 +31,18 @@ QVariantMap BrandTutorialTable::tutorial(const QString& brand) const {
         {QStringLiteral("developerSteps"), found->developerSteps},
         {QStringLiteral("usbSteps"), found->usbSteps},
         {QStringLiteral("note"), found->note},
+        {QStringLiteral("choiceWords"), brandChoiceWords(*found)},
     };
+}
+
+QString BrandTutorialTable::developerSectionTitle() const {
+    return ::developerSectionTitle();
+}
+
+QString BrandTutorialTable::usbSectionTitle() const {
+    return ::usbSectionTitle();
+}
+
+QString BrandTutorialTable::sectionHeadingWords(int number, const QString& title) const {
+    return tutorialSectionHeadingWords(number, title);
 }

@@ -1,6 +1,7 @@
 #include "BrandTutorials.h"
 
 #include "PhoneIdentity.h"
+#include "SpokenText.h"
 
 namespace {
 
@@ -95,4 +96,23 @@ PhoneBrand tutorialStartBrand(const std::optional<AppStatus>& appStatus, const U
     if (usb.known && usb.phone && usb.phone->maker)
         return usb.phone->maker->brand;
     return PhoneBrand::xiaomi;
+}
+
+QString developerSectionTitle() {
+    return QStringLiteral("打开开发者模式");
+}
+
+QString usbSectionTitle() {
+    return QStringLiteral("打开 USB 调试");
+}
+
+QString tutorialSectionHeadingWords(int number, const QString& title) {
+    return rowWords({stepNumberWords(number), {}, title, {}});
+}
+
+QString brandChoiceWords(const BrandTutorial& tutorial) {
+    const QString firstStep = tutorial.developerSteps.value(0);
+    return headerWords(
+        tutorial.label,
+        headerWords(tutorialSectionHeadingWords(1, developerSectionTitle()), firstStep));
 }

@@ -24,6 +24,17 @@ struct BrandTutorial {
 // Seven groups, one per PhoneBrand, in the selector's order.
 const QList<BrandTutorial>& brandTutorials();
 
+// The titles of a tutorial's two numbered sections.
+QString developerSectionTitle();
+QString usbSectionTitle();
+
+// What a screen reader hears for a section's heading: "第 1 步：打开开发者模式".
+QString tutorialSectionHeadingWords(int number, const QString& title);
+
+// What choosing a brand says, since the steps change out of the focus's way: the brand, the
+// first section's heading and its first step.
+QString brandChoiceWords(const BrandTutorial& tutorial);
+
 // Every brand has a tutorial.
 const BrandTutorial& tutorialFor(PhoneBrand brand);
 

@@ -3,7 +3,8 @@ import Zorvan.Assistant
 
 // The chip that confirms a copy. Made on a window overlay, above every dialog in it, centred
 // 24 px above the bottom edge; it removes itself two seconds after it was made, whatever
-// happens to the button or dialog it came from. It takes no pointer or key input.
+// happens to the button or dialog it came from. It takes no pointer or key input. A screen
+// reader hears its text once, politely, as it appears.
 Item {
     id: root
 
@@ -43,6 +44,8 @@ Item {
             }
 
             ZorvanText {
+                id: label
+
                 objectName: "label"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "诊断日志已复制"
@@ -51,6 +54,8 @@ Item {
             }
         }
     }
+
+    Component.onCompleted: Accessibility.announce(root, label.text, false)
 
     Timer {
         interval: 2000

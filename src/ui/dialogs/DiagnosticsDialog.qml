@@ -25,6 +25,7 @@ T.Dialog {
     // Not drawn (the header shows it): a screen reader names the dialog by it as the focus
     // moves into it.
     title: "诊断日志"
+    readonly property string description: "反馈问题时，复制下面的内容发给我们。已隐藏设备序列号和电脑用户名。"
 
     T.Overlay.modal: Rectangle {
         color: Theme.dialogBarrier
@@ -42,7 +43,7 @@ T.Dialog {
             DialogHeader {
                 Layout.fillWidth: true
                 title: "诊断日志"
-                subtitle: "反馈问题时，复制下面的内容发给我们。已隐藏设备序列号和电脑用户名。"
+                subtitle: root.description
                 onClose: () => root.close()
             }
 

@@ -5,6 +5,10 @@ import Zorvan.Assistant
 // it has closed, so that each opening starts afresh. The dialog takes the keyboard focus; once
 // closed, the focus goes back where it was at open(). From open() until the focus is back the
 // dialog counts among OpenDialogs, and the page's shortcuts rest.
+// A dialog is named by its title and described by its `description`, the text that explains
+// it; opening it announces both once, politely: the focus that the dialog takes at opening is
+// not one a screen reader reports, so the description alone would be heard only at the first
+// Tab.
 Loader {
     id: root
 
@@ -24,6 +28,9 @@ Loader {
         if (typeof prepare === "function")
             prepare(item);
         item.open();
+        Accessibility.announce(item.contentItem,
+                               Accessibility.dialogAnnouncementWords(item.title, item.description),
+                               false);
     }
 
     function release() {
@@ -47,6 +54,15 @@ Loader {
     Component.onDestruction: {
         if (showing && owesFocus)
             OpenDialogs.reportFocusNotReturned();
+    }
+
+    // The dialog's node (the popup's item, around its content) carries the description.
+    Binding {
+        target: root.item && root.item.contentItem ? root.item.contentItem.parent : null
+        property: "Accessible.description"
+        value: root.item ? root.item.description : ""
+        when: root.item !== null && root.item.contentItem !== null
+        restoreMode: Binding.RestoreNone
     }
 
     Connections {

@@ -26,6 +26,7 @@ T.Dialog {
     closePolicy: T.Popup.CloseOnEscape
     // A screen reader names the dialog by it as the focus moves into it.
     title: "撤销修复能力？"
+    readonly property string description: "撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。"
 
     T.Overlay.modal: Rectangle {
         color: Theme.dialogBarrier
@@ -63,7 +64,7 @@ T.Dialog {
             Layout.bottomMargin: 18
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            text: "撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。"
+            text: root.description
             fontSize: 12.5
             color: Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter

@@ -27,6 +27,7 @@ T.Dialog {
     // Not drawn (the header shows it): a screen reader names the dialog by it as the focus
     // moves into it.
     title: "连接教程"
+    readonly property string description: "选择手机品牌，按照步骤打开 USB 调试"
 
     T.Overlay.modal: Rectangle {
         color: Theme.dialogBarrier
@@ -63,7 +64,7 @@ T.Dialog {
             DialogHeader {
                 Layout.fillWidth: true
                 title: "连接教程"
-                subtitle: "选择手机品牌，按照步骤打开 USB 调试"
+                subtitle: root.description
                 onClose: () => root.close()
             }
 

@@ -15,10 +15,13 @@ Item {
     readonly property real selectorColumnWidth: 160
     readonly property real selectorStripHeight: 48
 
+    // Chosen in the selector: the steps change away from the focus, so the brand's first step
+    // is said.
     function selectBrand(brand) {
         selectedBrand = brand;
         stopFollowingEnd();
         stepPage.contentY = stepPage.originY;
+        Accessibility.announce(root, tutorial.choiceWords, false);
     }
 
     // Started on the turn of the event loop after the troubleshooting list opened. The list
@@ -169,7 +172,7 @@ Item {
                 objectName: "developerSection"
                 width: parent.width
                 number: 1
-                title: "打开开发者模式"
+                title: BrandTutorialTable.developerSectionTitle
                 steps: root.tutorial.developerSteps
             }
 
@@ -177,13 +180,14 @@ Item {
                 objectName: "usbSection"
                 width: parent.width
                 number: 2
-                title: "打开 USB 调试"
+                title: BrandTutorialTable.usbSectionTitle
                 steps: root.tutorial.usbSteps
             }
 
             NoticeBox {
                 objectName: "brandNote"
                 width: parent.width
+                readable: true
                 message: root.tutorial.note
                 tone: "amber"
                 icon: 0xF6DD
@@ -205,6 +209,7 @@ Item {
                     }
 
                     BulletList {
+                        readable: true
                         items: ["确认数据线支持传输数据", "重新插拔数据线，并更换电脑 USB 接口",
                             "手机出现询问时，勾选“始终允许”并点击“允许”"]
                     }

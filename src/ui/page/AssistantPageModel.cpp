@@ -110,14 +110,21 @@ void insertVersion(QVariantMap& card, const VersionRowText& version) {
     card.insert(QStringLiteral("versionMonospace"), version.monospace);
 }
 
-QVariantMap operationCard(const OperationProgressContent& content) {
+// The inspected phone's name for a card that names it only when announced; empty when none.
+QString announcedPhoneName(const AssistantPageState& state) {
+    const std::optional<PhoneDevice> phone = inspectedPhone(state);
+    return phone ? phoneDisplayName(*phone) : QString();
+}
+
+QVariantMap operationCard(const OperationProgressContent& content, const QString& phoneName) {
     QVariantList steps;
     for (const ProgressStepText& step : content.steps)
         steps.append(QVariantMap{{QStringLiteral("label"), step.label},
                                  {QStringLiteral("status"), statusName(step.status)}});
     return {{QStringLiteral("title"), content.title},
             {QStringLiteral("subtitle"), content.subtitle},
-            {QStringLiteral("steps"), steps}};
+            {QStringLiteral("steps"), steps},
+            {QStringLiteral("deviceName"), phoneName}};
 }
 
 QVariantMap failureCard(const AssistantPageState& state) {
@@ -128,6 +135,7 @@ QVariantMap failureCard(const AssistantPageState& state) {
         {QStringLiteral("checklist"), content.checklist},
         {QStringLiteral("offersTutorial"), content.offersTutorial},
         {QStringLiteral("retryAction"), shortcutActionName(content.retryAction)},
+        {QStringLiteral("deviceName"), announcedPhoneName(state)},
     };
 }
 
@@ -165,7 +173,7 @@ QVariantMap cardFor(const AssistantPageState& state) {
     }
     case CardKind::operationProgress:
         if (const auto content = operationProgressFor(state.stage))
-            return operationCard(*content);
+            return operationCard(*content, announcedPhoneName(state));
         return {};
     case CardKind::failure:
         return failureCard(state);

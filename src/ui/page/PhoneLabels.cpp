@@ -29,6 +29,16 @@ QString maskedSerial(const QString& serial) {
     return bullets + serial.right(visibleSerialChars);
 }
 
+QString spokenMaskedSerial(const QString& masked) {
+    const QString shown = masked.trimmed();
+    if (!shown.startsWith(bullets))
+        return {};
+    const QString tail = shown.mid(bullets.size()).trimmed();
+    if (tail.isEmpty())
+        return {};
+    return QStringLiteral("尾号 ") + tail;
+}
+
 QString systemSummary(const std::optional<PhoneDevice>& device) {
     QString summary = QStringLiteral("Android");
     if (!device)

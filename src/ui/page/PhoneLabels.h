@@ -16,6 +16,10 @@ QString phoneDisplayName(const PhoneDevice& device);
 // "••••" and the serial's last four characters; "••••" alone for four characters or fewer.
 QString maskedSerial(const QString& serial);
 
+// How a screen reader says a masked serial: "尾号 5787" for "••••5787", never the bullets
+// themselves; empty when the serial shows no characters (or is not a masked serial).
+QString spokenMaskedSerial(const QString& masked);
+
 // "Android 14 · HyperOS 2", "Android 14", "Android · ColorOS"; "Android" with no phone.
 QString systemSummary(const std::optional<PhoneDevice>& device);
 

@@ -51,7 +51,8 @@ Item {
                 "objectName": kind,
                 "title": Qt.binding(() => root.card.title || ""),
                 "subtitle": Qt.binding(() => root.card.subtitle || ""),
-                "steps": Qt.binding(() => root.card.steps || [])
+                "steps": Qt.binding(() => root.card.steps || []),
+                "phoneName": Qt.binding(() => root.card.deviceName || "")
             };
         case "NoDeviceCard":
             return {

@@ -45,7 +45,7 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("label and value") << ""
                                          << "设备" << phoneNameWords("Xiaomi 14", "••••2C4D") << ""
-                                         << "设备：Xiaomi 14 ••••2C4D";
+                                         << "设备：Xiaomi 14 尾号 2C4D";
         QTest::newRow("badge after the value") << ""
                                                << "自动恢复"
                                                << "已开启"
@@ -92,15 +92,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("serial");
         QTest::addColumn<QString>("words");
+        // The bullets are never read out, one by one.
         QTest::newRow("name and serial") << "OPPO Find X8"
                                          << "••••HJ2F"
-                                         << "OPPO Find X8 ••••HJ2F";
+                                         << "OPPO Find X8 尾号 HJ2F";
         QTest::newRow("no serial") << "OPPO Find X8"
                                    << ""
                                    << "OPPO Find X8";
         QTest::newRow("no name") << ""
                                  << "••••HJ2F"
-                                 << "••••HJ2F";
+                                 << "尾号 HJ2F";
+        QTest::newRow("serial too short to show") << "Android 手机"
+                                                  << "••••"
+                                                  << "Android 手机";
     }
     void phoneNames() {
         QFETCH(QString, name);
@@ -139,37 +143,79 @@ private slots:
         QTEST(headerWords(title, text), "header");
     }
 
-    // A new stage's announcement: title, subtitle and the phone the card names, as sentences.
+    // A new stage's announcement: title, subtitle, the phone the card names and the card's
+    // warning, as sentences.
     void stageAnnouncement_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("words");
         QTest::newRow("subtitle ends in a mark, then the phone")
             << "手机已连接，可以开始修复"
             << "修复会为Zorvan开启自动恢复能力，通常几秒钟即可完成。"
             << "Xiaomi Redmi Note 12"
+            << ""
             << "手机已连接，可以开始修复。修复会为Zorvan开启自动恢复能力，通常几秒钟即可完成。"
                "Xiaomi Redmi Note 12";
         QTest::newRow("subtitle without a mark")
             << "请选择要修复的手机"
             << "检测到多台手机"
             << "OPPO Find X8"
+            << ""
             << "请选择要修复的手机。检测到多台手机。OPPO Find X8";
         QTest::newRow("no phone") << "正在查找手机"
                                   << "请使用数据线连接 Android 手机。"
+                                  << ""
                                   << ""
                                   << "正在查找手机。请使用数据线连接 Android 手机。";
         QTest::newRow("no subtitle") << "Zorvan已具备自动恢复能力"
                                      << " "
                                      << "vivo X100 Pro"
+                                     << ""
                                      << "Zorvan已具备自动恢复能力。vivo X100 Pro";
+        QTest::newRow("phone, then the warning")
+            << "正在为Zorvan开启恢复能力"
+            << "通常几秒内完成，请保持手机解锁。"
+            << "Xiaomi 14"
+            << "完成前请不要拔掉数据线，也不要锁定手机"
+            << "正在为Zorvan开启恢复能力。通常几秒内完成，请保持手机解锁。Xiaomi 14。"
+               "完成前请不要拔掉数据线，也不要锁定手机";
+        QTest::newRow("warning without a phone")
+            << "正在撤销修复能力"
+            << "请稍候"
+            << ""
+            << "完成前请不要拔掉数据线，也不要锁定手机"
+            << "正在撤销修复能力。请稍候。完成前请不要拔掉数据线，也不要锁定手机";
     }
     void stageAnnouncement() {
         QFETCH(QString, title);
         QFETCH(QString, subtitle);
         QFETCH(QString, phone);
-        QTEST(stageAnnouncementWords(title, subtitle, phone), "words");
+        QFETCH(QString, warning);
+        QTEST(stageAnnouncementWords(title, subtitle, phone, warning), "words");
+    }
+
+    // A dialog that opens says its title and the text that explains it, once.
+    void dialogAnnouncement_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("title ends in its own mark")
+            << "撤销修复能力？"
+            << "撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。"
+            << "撤销修复能力？撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。";
+        QTest::newRow("title without a mark") << "连接教程"
+                                              << "选择手机品牌，按照步骤打开 USB 调试"
+                                              << "连接教程。选择手机品牌，按照步骤打开 USB 调试";
+        QTest::newRow("no description") << "诊断日志"
+                                        << ""
+                                        << "诊断日志";
+    }
+    void dialogAnnouncement() {
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        QTEST(dialogAnnouncementWords(title, description), "words");
     }
 
     // What a checklist card says by itself: rows just checked off and a notice that appears,

@@ -106,6 +106,29 @@ private slots:
         QCOMPARE(tutorialFor(brand), tutorial);
     }
 
+    // Choosing a brand changes the steps away from the focus: its first step is said.
+    void choiceWords_data() {
+        QTest::addColumn<PhoneBrand>("brand");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("xiaomi") << PhoneBrand::xiaomi
+                                << "小米 / 红米。第 1 步：打开开发者模式。打开“设置 → 我的设备 → "
+                                   "全部参数与信息”。";
+        QTest::newRow("honor: the steps it shares, its own label")
+            << PhoneBrand::honor << "荣耀。第 1 步：打开开发者模式。打开“设置 → 关于手机”。";
+        QTest::newRow("other") << PhoneBrand::other
+                               << "其他品牌。第 1 步：打开开发者模式。打开“设置 → 关于手机”。";
+    }
+    void choiceWords() {
+        QFETCH(PhoneBrand, brand);
+        QTEST(brandChoiceWords(tutorialFor(brand)), "words");
+    }
+
+    void sectionHeadings() {
+        QCOMPARE(tutorialSectionHeadingWords(1, developerSectionTitle()),
+                 "第 1 步：打开开发者模式");
+        QCOMPARE(tutorialSectionHeadingWords(2, usbSectionTitle()), "第 2 步：打开 USB 调试");
+    }
+
     void startBrand_data() {
         QTest::addColumn<std::optional<AppStatus>>("appStatus");
         QTest::addColumn<UsbSighting>("usb");

@@ -2,9 +2,12 @@
 // accessibility tree with its role, nothing hidden is there, nothing is read twice, each new
 // stage is announced once (with the phone the card names) without taking the keyboard focus,
 // the no-phone card announces what changes by itself, the key hints are read in words, and the
-// dialogs give the focus back when they close.
+// dialogs give the focus back when they close. Dialogs carry the text that explains them and
+// announce it as they open; sections say whether they are open, brand buttons which one is
+// chosen.
 
 #include "PageScene.h"
+#include "PhoneLabels.h"
 
 #include <QAccessible>
 #include <QRegularExpression>
@@ -36,6 +39,7 @@ struct Node {
     QString name;
     QString description;
     bool invisible;
+    QAccessible::State state;
     // Indices of the node's ancestors in the list, root first.
     QList<int> ancestors;
 };
@@ -44,7 +48,7 @@ void collect(QAccessibleInterface* node, QList<int> ancestors, QList<Node>& node
     if (!node)
         return;
     nodes.append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description),
-                  bool(node->state().invisible), ancestors});
+                  bool(node->state().invisible), node->state(), ancestors});
     ancestors.append(nodes.size() - 1);
     for (int i = 0; i < node->childCount(); ++i)
         collect(node->child(i), ancestors, nodes);
@@ -71,9 +75,20 @@ bool holds(const QList<Node>& nodes, Role role, const QString& name) {
                        [&](const Node& node) { return node.role == role && node.name == name; });
 }
 
+const Node* find(const QList<Node>& nodes, Role role, const QString& name) {
+    for (const Node& node : nodes) {
+        if (node.role == role && node.name == name)
+            return &node;
+    }
+    return nullptr;
+}
+
+// A text is read as shown, or (a masked serial) in the words that say it.
 bool reads(const QList<Node>& nodes, const QString& text) {
+    const QString spoken = spokenMaskedSerial(text);
+    const QString words = spoken.isEmpty() ? text : spoken;
     return std::any_of(nodes.begin(), nodes.end(), [&](const Node& node) {
-        return node.name.contains(text) || node.description.contains(text);
+        return node.name.contains(words) || node.description.contains(words);
     });
 }
 
@@ -217,15 +232,15 @@ private slots:
         QTest::newRow("chooseDevice") << stateOf(Stage::chooseDevice)
                                       << QList<ExpectedNode>{
                                              {heading, "请选择要修复的手机"},
-                                             {button, phone + " ••••2C4D"},
-                                             {button, "OPPO Find X8 ••••HJ2F"},
+                                             {button, phone + " 尾号 2C4D"},
+                                             {button, "OPPO Find X8 尾号 HJ2F"},
                                          };
         QTest::newRow("checkingPhone")
             << stateOf(Stage::checkingPhone) << QList<ExpectedNode>{{heading, ".+"}};
         QTest::newRow("appMissing") << stateOf(Stage::appMissing)
                                     << QList<ExpectedNode>{
                                            {heading, "请先在手机上安装Zorvan"},
-                                           {text, "设备：" + phone + " ••••2C4D"},
+                                           {text, "设备：" + phone + " 尾号 2C4D"},
                                            {text, "Zorvan：没有检测到Zorvan，未安装"},
                                        };
         QTest::newRow("appNeedsUpdate") << stateOf(Stage::appNeedsUpdate)
@@ -237,7 +252,7 @@ private slots:
                                << QList<ExpectedNode>{
                                       {text, phone},
                                       {heading, "手机已连接，可以开始修复"},
-                                      {text, "设备：" + phone + " ••••2C4D"},
+                                      {text, "设备：" + phone + " 尾号 2C4D"},
                                       {text, "Zorvan：4\\.6\\.0.*，满足要求"},
                                       {text, "自动恢复：尚未开启，待修复"},
                                       {button, "开始修复"},
@@ -407,7 +422,8 @@ private slots:
                    phone};
         QTest::newRow("repair pressed")
             << stateOf(Stage::ready) << "开始修复" << stateOf(Stage::fixing)
-            << QStringList{"正在为Zorvan开启恢复能力。通常几秒内完成，请保持手机解锁。"};
+            << QStringList{"正在为Zorvan开启恢复能力。通常几秒内完成，请保持手机解锁。" + phone +
+                           "。完成前请不要拔掉数据线，也不要锁定手机"};
         QTest::newRow("repaired") << stateOf(Stage::fixing) << QString() << stateOf(Stage::success)
                                   << QStringList{"Zorvan已开启自动恢复能力。修复已完成，授权状态已"
                                                  "经过验证。之后无障碍服务被系统关闭时，Zorvan会"
@@ -417,7 +433,14 @@ private slots:
             << stateOf(Stage::fixing) << QString()
             << stateOf(Stage::failure, "xiaomi", Code::unknown)
             << QStringList{"assertive: 暂时无法完成修复。请重新插拔数据线后再试。如果仍然失败，"
-                           "请复制诊断信息联系我们。"};
+                           "请复制诊断信息联系我们。" +
+                           phone};
+        QTest::newRow("failure without a phone: none named")
+            << stateOf(Stage::scanning) << QString()
+            << stateOf(Stage::failure, "none", Code::adbUnavailable)
+            << QStringList{
+                   "assertive: 修复工具启动失败。请重新打开本软件。如果仍然失败，请复制诊断信息"
+                   "联系我们。"};
         QTest::newRow("same card, next stage")
             << stateOf(Stage::scanning) << QString() << stateOf(Stage::checkingPhone)
             << QStringList{"正在检查Zorvan。正在确认安装版本和自动恢复能力。"};
@@ -483,15 +506,20 @@ private slots:
         QTest::addColumn<QByteArray>("open");
         QTest::addColumn<QString>("dialogName");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
         QTest::newRow("tutorial") << QByteArray("openTutorial") << "tutorialDialog"
-                                  << "连接教程";
-        QTest::newRow("diagnostics") << QByteArray("openDiagnostics") << "diagnosticsDialog"
-                                     << "诊断日志";
+                                  << "连接教程"
+                                  << "选择手机品牌，按照步骤打开 USB 调试";
+        QTest::newRow("diagnostics")
+            << QByteArray("openDiagnostics") << "diagnosticsDialog"
+            << "诊断日志"
+            << "反馈问题时，复制下面的内容发给我们。已隐藏设备序列号和电脑用户名。";
     }
     void dialogsReturnTheFocus() {
         QFETCH(QByteArray, open);
         QFETCH(QString, dialogName);
         QFETCH(QString, title);
+        QFETCH(QString, description);
         PageScene scene(stateOf(Stage::ready));
         QVERIFY(scene.isReady());
         treeOf(scene.window());
@@ -500,18 +528,132 @@ private slots:
         opener->forceActiveFocus(Qt::TabFocusReason);
         QCOMPARE(scene.window()->activeFocusItem(), opener);
 
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
         QMetaObject::invokeMethod(scene.page(), open.constData());
         QObject* dialog = scene.page()->findChild<QObject*>(dialogName);
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
+        scene.settle();
+        QAccessible::installUpdateHandler(nullptr);
         auto* popupItem = dialog->property("contentItem").value<QQuickItem*>()->parentItem();
         QTRY_VERIFY(isInside(scene.window()->activeFocusItem(), popupItem));
-        QVERIFY2(holds(treeOf(scene.window()), QAccessible::Dialog, title),
-                 qPrintable(describe(treeOf(scene.window()))));
+        const QList<Node> nodes = treeOf(scene.window());
+        const Node* dialogNode = find(nodes, QAccessible::Dialog, title);
+        QVERIFY2(dialogNode, qPrintable(describe(nodes)));
+        QCOMPARE(dialogNode->description, description);
+#ifdef ZORVAN_HAVE_GUI_PRIVATE
+        // Said once as it opens, politely.
+        QCOMPARE(Announcements::words(), QStringList{title + "。" + description});
+#endif
 
         QTest::keyClick(scene.window(), Qt::Key_Escape);
         QTRY_VERIFY(!scene.page()->findChild<QObject*>(dialogName));
         QCOMPARE(scene.window()->activeFocusItem(), opener);
+    }
+
+    // The revoke confirmation is named by its question and described by its warning, which it
+    // says as it opens.
+    void revokeConfirmationSaysItsWarning() {
+        PageScene scene(stateOf(Stage::success));
+        QVERIFY(scene.isReady());
+        QVERIFY(pressThroughAccessibility(buttonNamed(scene.window(), QStringLiteral("高级选项"))));
+        QQuickItem* revoke = nullptr;
+        QTRY_VERIFY((revoke = buttonNamed(scene.window(), QStringLiteral("撤销修复能力"))));
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
+        QVERIFY(pressThroughAccessibility(revoke));
+        QObject* dialog = nullptr;
+        QTRY_VERIFY((dialog = scene.page()->findChild<QObject*>("revokeConfirmDialog")));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        scene.settle();
+        QAccessible::installUpdateHandler(nullptr);
+        const QString warning =
+            QStringLiteral("撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。");
+        const QList<Node> nodes = treeOf(scene.window());
+        const Node* dialogNode = find(nodes, QAccessible::Dialog, QStringLiteral("撤销修复能力？"));
+        QVERIFY2(dialogNode, qPrintable(describe(nodes)));
+        QCOMPARE(dialogNode->description, warning);
+#ifdef ZORVAN_HAVE_GUI_PRIVATE
+        QCOMPARE(Announcements::words(), QStringList{"撤销修复能力？" + warning});
+#endif
+    }
+
+    // A section's title says whether it is open; a brand button whether it is the chosen one,
+    // and choosing another says that brand's first step.
+    void statesAreSpoken() {
+        PageScene scene(stateOf(Stage::success));
+        QVERIFY(scene.isReady());
+        const QString advanced = QStringLiteral("高级选项");
+        const Node* section = find(treeOf(scene.window()), QAccessible::Button, advanced);
+        QVERIFY(section);
+        QVERIFY(section->state.expandable);
+        QVERIFY(!section->state.expanded);
+        QVERIFY(pressThroughAccessibility(buttonNamed(scene.window(), advanced)));
+        QTRY_VERIFY(find(treeOf(scene.window()), QAccessible::Button, advanced)->state.expanded);
+
+        QMetaObject::invokeMethod(scene.page(), "openTutorial");
+        QObject* dialog = scene.page()->findChild<QObject*>("tutorialDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QList<Node> nodes = treeOf(scene.window());
+        const Node* xiaomi = find(nodes, QAccessible::Button, QStringLiteral("小米 / 红米"));
+        const Node* vivo = find(nodes, QAccessible::Button, QStringLiteral("vivo"));
+        QVERIFY2(xiaomi && vivo, qPrintable(describe(nodes)));
+        QVERIFY(xiaomi->state.selected);
+        QVERIFY(!vivo->state.selected);
+        const Node* troubleshooting =
+            find(nodes, QAccessible::Button, QStringLiteral("还是检测不到手机？"));
+        QVERIFY(troubleshooting);
+        QVERIFY(troubleshooting->state.expandable);
+        QVERIFY(!troubleshooting->state.expanded);
+
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
+        QVERIFY(pressThroughAccessibility(buttonNamed(scene.window(), QStringLiteral("vivo"))));
+        scene.settle();
+        QAccessible::installUpdateHandler(nullptr);
+        nodes = treeOf(scene.window());
+        QVERIFY(find(nodes, QAccessible::Button, QStringLiteral("vivo"))->state.selected);
+        QVERIFY(!find(nodes, QAccessible::Button, QStringLiteral("小米 / 红米"))->state.selected);
+#ifdef ZORVAN_HAVE_GUI_PRIVATE
+        QCOMPARE(Announcements::words(),
+                 QStringList{"vivo。第 1 步：打开开发者模式。打开“设置 → 关于手机 → 版本信息”。"});
+#endif
+    }
+
+    // The tutorial's steps are read in order, each a stop of its own: a section's heading with
+    // its number, its steps, then the brand's warning.
+    void tutorialStepsAreReadInOrder() {
+        PageScene scene(stateOf(Stage::ready));
+        QVERIFY(scene.isReady());
+        QMetaObject::invokeMethod(scene.page(), "openTutorial");
+        QObject* dialog = scene.page()->findChild<QObject*>("tutorialDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        const QList<Node> nodes = treeOf(scene.window());
+        const QStringList expected{
+            "第 1 步：打开开发者模式",
+            "打开“设置 → 我的设备 → 全部参数与信息”。",
+            "连续点击“MIUI 版本”或“OS 版本”约 7 次。",
+            "看到“您现在处于开发者模式”的提示。",
+            "第 2 步：打开 USB 调试",
+            "进入“设置 → 更多设置 → 开发者选项”。",
+            "确认“开启开发者选项”已经打开。",
+            "打开“USB 调试”与“USB 调试（安全设置）”。",
+            "“USB 调试（安全设置）”必须打开，否则最后一步可能无法完成。",
+        };
+        QStringList read;
+        for (const Node& node : nodes) {
+            if (expected.contains(node.name)) {
+                read << node.name;
+                QVERIFY2(node.state.focusable, qPrintable(node.name));
+            }
+        }
+        QCOMPARE(read, expected);
+        // The section heading reads as one heading, not its number and title apart.
+        QVERIFY(holds(nodes, QAccessible::Heading, expected.first()));
+        QVERIFY(!holds(nodes, QAccessible::StaticText, QStringLiteral("第 1 步")));
     }
 };
 

@@ -155,6 +155,40 @@ private slots:
         QCOMPARE(::maskedSerial(serial).left(4), QStringLiteral("\u2022\u2022\u2022\u2022"));
     }
 
+    // Read aloud, the bullets would be spoken one by one: the serial's end is said in words.
+    void spokenMaskedSerial_data() {
+        QTest::addColumn<QString>("masked");
+        QTest::addColumn<QString>("spoken");
+
+        QTest::newRow("four shown") << "••••5787"
+                                    << "尾号 5787";
+        QTest::newRow("letters") << "••••2C4D"
+                                 << "尾号 2C4D";
+        QTest::newRow("nothing shown") << "••••"
+                                       << "";
+        QTest::newRow("padded as drawn") << "  ••••5555"
+                                         << "尾号 5555";
+        QTest::newRow("not masked: said by nobody") << "ABCD5787"
+                                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void spokenMaskedSerial() {
+        QFETCH(QString, masked);
+        QTEST(::spokenMaskedSerial(masked), "spoken");
+    }
+
+    // Every serial maskedSerial shows is spoken by its shown end.
+    void spokenMaskedSerialFollowsTheMask() {
+        for (const QString& serial : {QStringLiteral("23127PN0CC5787"),
+                                      QStringLiteral("192.168.1.20:5555"), QStringLiteral("AB")}) {
+            const QString masked = ::maskedSerial(serial);
+            const QString shownEnd = masked.mid(4);
+            QCOMPARE(::spokenMaskedSerial(masked),
+                     shownEnd.isEmpty() ? QString() : QStringLiteral("尾号 ") + shownEnd);
+        }
+    }
+
     void systemSummary_data() {
         QTest::addColumn<std::optional<PhoneDevice>>("device");
         QTest::addColumn<QString>("summary");
