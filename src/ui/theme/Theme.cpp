@@ -67,9 +67,12 @@ QFont Theme::font(const QString& style, qreal size, int weight) const {
     if (weight > 0)
         textStyle.weight = weight;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    // The application font carries the family list resolved once at start.
-    return textStyleFont(textStyle, QGuiApplication::font().families(),
-                         screen ? screen->logicalDotsPerInchY() : 72.0);
+    // The application font carries the family list resolved once at start. Where nobody
+    // resolved it (tests, tools), the fixed fallback list follows the platform's family.
+    QStringList families = QGuiApplication::font().families();
+    if (families.size() < 2)
+        families = textFontFamilies(QGuiApplication::font().family(), {});
+    return textStyleFont(textStyle, families, screen ? screen->logicalDotsPerInchY() : 72.0);
 }
 
 qreal Theme::chineseBaselineShift(const QFont& font, const QString& text) const {
