@@ -301,6 +301,9 @@ private:
 
     // Tab goes round the window's controls until Orca says `name`.
     bool tabTo(const QString& name) {
+        // What Orca still has to say of an earlier focus (the one the window gives a new card)
+        // must not pass for what the first Tab reached.
+        settleOrca();
         for (int press = 0; press < 30; ++press) {
             const qsizetype before = heard().size();
             key(QStringLiteral("Tab"));
