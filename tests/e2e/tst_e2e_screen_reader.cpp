@@ -34,6 +34,8 @@ const QString windowTitle = QStringLiteral("Zorvan Auto 助手");
 
 // Every step runs the real adb and Orca's event queue: generous, and only a ceiling.
 constexpr int heardTimeoutMs = 60000;
+// How long Orca's log stays still once it has said all of one focus.
+constexpr qint64 tabQuietMs = 600;
 // The page ignores Return until a stage has been on screen this long (twice the page's 400 ms).
 constexpr auto returnSettle = 800ms;
 
@@ -313,6 +315,9 @@ private:
                 QTest::qWait(50);
             if (heard().size() == before)
                 break;
+            // A focus is said in more than one utterance (the name, then the key hint): the
+            // next Tab waits for all of them, or it would be taken for the Tab after it.
+            settleOrca(tabQuietMs);
             if (heard().mid(before).join(QLatin1Char(' ')).contains(name))
                 return true;
         }
@@ -329,13 +334,13 @@ private:
     }
 
     // Waits until Orca's log has stopped growing for a while: what it had queued has been said.
-    void settleOrca() const {
+    void settleOrca(qint64 quietMs = 1500) const {
         qsizetype size = debugLog().size();
         QElapsedTimer quiet;
         quiet.start();
         QElapsedTimer total;
         total.start();
-        while (quiet.elapsed() < 1500 && total.elapsed() < heardTimeoutMs) {
+        while (quiet.elapsed() < quietMs && total.elapsed() < heardTimeoutMs) {
             QTest::qWait(100);
             const qsizetype now = debugLog().size();
             if (now != size) {
