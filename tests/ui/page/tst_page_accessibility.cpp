@@ -585,7 +585,8 @@ private slots:
         PageScene scene(stateOf(Stage::success));
         QVERIFY(scene.isReady());
         const QString advanced = QStringLiteral("高级选项");
-        const Node* section = find(treeOf(scene.window()), QAccessible::Button, advanced);
+        const QList<Node> closed = treeOf(scene.window());
+        const Node* section = find(closed, QAccessible::Button, advanced);
         QVERIFY(section);
         QVERIFY(section->state.expandable);
         QVERIFY(!section->state.expanded);
