@@ -46,8 +46,7 @@ private slots:
         QTest::newRow("app too old")
             << "app-too-old" << AssistantStage::appNeedsUpdate << "vivo" << 0 << "vivo X100";
         QTest::newRow("already fixed")
-            << "already-fixed" << AssistantStage::alreadyFixed << "OnePlus" << 0
-            << "OnePlus 13";
+            << "already-fixed" << AssistantStage::alreadyFixed << "OnePlus" << 0 << "OnePlus 13";
         QTest::newRow("second user, granted only for user 0")
             << "second-user" << AssistantStage::ready << "Xiaomi" << 10 << "Xiaomi 14";
     }

@@ -514,8 +514,8 @@ private slots:
         QTest::newRow("busy ready, then idle")
             << QList<AssistantPageState>{busy(stateOf(Stage::ready)), stateOf(Stage::ready)}
             << "开始修复";
-        QTest::newRow("chooser")
-            << QList<AssistantPageState>{stateOf(Stage::chooseDevice)} << "重新检测";
+        QTest::newRow("chooser") << QList<AssistantPageState>{stateOf(Stage::chooseDevice)}
+                                 << "重新检测";
         QTest::newRow("no phone, then the chooser")
             << QList<AssistantPageState>{stateOf(Stage::noDevice), busy(stateOf(Stage::scanning)),
                                          stateOf(Stage::chooseDevice)}
