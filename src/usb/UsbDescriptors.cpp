@@ -4,7 +4,7 @@
 
 namespace {
 
-// Descriptor types and sizes of the USB specification (chapter 9).
+// Descriptor types and sizes as chapter 9 of the USB 2.0 standard defines them.
 constexpr quint8 deviceType = 0x01;
 constexpr quint8 configurationType = 0x02;
 constexpr quint8 interfaceType = 0x04;
