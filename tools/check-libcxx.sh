@@ -58,22 +58,4 @@ with open(os.path.join(work, "list"), "wb") as out:
 print("check-libcxx: %d translation units" % len(pairs))
 EOF
 
-check_one() {
-    local output
-    if ! output=$(clang++ "@$1" 2>&1); then
-        printf 'check-libcxx: FAILED %s\n%s\n' "$2" "$output" >&2
-        echo "$2" >>"$3"
-        return 1
-    fi
-}
-export -f check_one
-: >"$work/failed"
-# The failures are counted from that file: xargs only says that some invocation failed.
-# shellcheck disable=SC2016 # expanded by the inner bash
-xargs -0 -n2 -P2 bash -c 'check_one "$1" "$2" "$0"' "$work/failed" <"$work/list" || true
-if [ -s "$work/failed" ]; then
-    echo "check-libcxx: translation units that do not compile with libc++:" >&2
-    sed 's/^/  /' "$work/failed" >&2
-    exit 1
-fi
-echo "check-libcxx: all compile with libc++"
+tools/compile-each.sh check-libcxx "$work/list" "translation units that do not compile with libc++:" "all compile with libc++"

@@ -89,21 +89,4 @@ with open(os.path.join(work, "list"), "wb") as out:
 print("check-mac-sources: " + ", ".join(name for _, name in pairs))
 PYTHON
 
-check_one() {
-    local output
-    if ! output=$(clang++ "@$1" 2>&1); then
-        printf 'check-mac-sources: FAILED %s\n%s\n' "$2" "$output" >&2
-        echo "$2" >>"$3"
-        return 1
-    fi
-}
-export -f check_one
-: >"$work/failed"
-# shellcheck disable=SC2016 # expanded by the inner bash
-xargs -0 -n2 -P2 bash -c 'check_one "$1" "$2" "$0"' "$work/failed" <"$work/list" || true
-if [ -s "$work/failed" ]; then
-    echo "check-mac-sources: macOS-only sources that do not compile:" >&2
-    sed 's/^/  /' "$work/failed" >&2
-    exit 1
-fi
-echo "check-mac-sources: all compile against the declared Apple APIs"
+tools/compile-each.sh check-mac-sources "$work/list" "macOS-only sources that do not compile:" "all compile against the declared Apple APIs"
