@@ -49,13 +49,12 @@ Item {
         Accessible.selected: root.accessibilitySelected
         Accessible.onPressAction: root.activate()
 
-        // Return on the page: the page's shortcut decides, then calls this.
+        // Return, Enter or Space on the page: the page's keys decide, then call this.
         function pressWithKeyboard() {
             root.activate();
         }
 
-        // Where no shortcut takes Return first (a dialog), the key reaches the control itself.
-        // A held key acts once.
+        // Outside the page, whose keys take these first, the key reaches the control itself.
         Keys.onReturnPressed: event => pressOnce(event)
         Keys.onEnterPressed: event => pressOnce(event)
         Keys.onSpacePressed: event => pressOnce(event)

@@ -35,30 +35,17 @@ Item {
         onQuitRequested: page.quit()
     }
 
-    // The page's control that holds the keyboard focus, or null.
-    function focusedControl() {
-        const item = Window.activeFocusItem;
-        return item && typeof item.pressWithKeyboard === "function" ? item : null;
+    // Return, keypad Enter and Space, window-wide (dialogs included), so that they work
+    // without clicking into the window first: each press acts once, on the focused control or
+    // on the stage, and a key held through a card change acts on nothing new.
+    PageKeys {
+        objectName: "pageKeys"
+        pageModel: model
+        window: page.Window.window
     }
 
-    // Window-wide, so they work without clicking into the window first. Neither is bound while
-    // a dialog is open (the dialog's focused button answers Return by itself); ⌘R / Ctrl+R only
-    // while it has something to do, never while the controller is busy.
-    // Return takes every press on the page, so that each press has exactly one handler: the
-    // model decides whether the focused control or the stage answers it.
-    Shortcut {
-        objectName: "returnShortcut"
-        sequences: ["Return", "Enter"]
-        // One action per key press: a held key never carries into the next stage.
-        autoRepeat: false
-        enabled: !model.dialogOpen
-        onActivated: {
-            const control = page.focusedControl();
-            if (model.pressReturn(control !== null))
-                control.pressWithKeyboard();
-        }
-    }
-
+    // ⌘R / Ctrl+R, bound only while it has something to do: never while the controller is
+    // busy or a dialog is open.
     Shortcut {
         objectName: "reloadShortcut"
         // On macOS Qt reads ⌘ as Ctrl; Meta there is the Control key.

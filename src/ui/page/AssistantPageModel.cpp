@@ -321,9 +321,9 @@ void AssistantPageModel::retry() {
     perform(failureRetryAction(failureCode(m_state)));
 }
 
-bool AssistantPageModel::pressReturn(bool controlFocused) {
-    const ShortcutAction action = returnKeyPressAction(m_state.stage, m_state.busy, m_dialogOpen,
-                                                       controlFocused, m_clock() - m_stageShownAt);
+bool AssistantPageModel::pressActivationKey(ActivationKey key, bool controlFocused) {
+    const ShortcutAction action = activationKeyPressAction(
+        key, m_state.stage, m_state.busy, m_dialogOpen, controlFocused, m_clock() - m_stageShownAt);
     if (action == ShortcutAction::pressFocusedControl)
         return true;
     perform(action);

@@ -111,10 +111,10 @@ public:
     // The failure card's retry: prepares the phone connection component again when that is
     // what failed, else detects again.
     Q_INVOKABLE void retry();
-    // One press of Return (the page's shortcut does not repeat): nothing while the stage has
-    // been on screen for less than returnKeySettleTime, nor behind a dialog. True when the
-    // control that holds the keyboard focus answers it: the page then presses that control.
-    Q_INVOKABLE bool pressReturn(bool controlFocused = false);
+    // A new press of an activation key (PageKeys: never a held key's repeat), by
+    // activationKeyPressAction: runs the stage's action itself, and is true when the control
+    // that holds the keyboard focus answers it: the page then presses that control.
+    bool pressActivationKey(ActivationKey key, bool controlFocused);
     Q_INVOKABLE void pressReload();
 
     // Tests: the monotonic clock that times how long a stage has been on screen.

@@ -10,6 +10,11 @@ bool pageKeysRest(bool busy, bool dialogOpen) {
     return busy || dialogOpen;
 }
 
+// The cards whose main action ends the program.
+bool showsResult(AssistantStage stage) {
+    return stage == AssistantStage::success || stage == AssistantStage::alreadyFixed;
+}
+
 const QString reloadHint = QStringLiteral("⌘R");
 const QString returnHint = QStringLiteral("↵");
 
@@ -33,14 +38,55 @@ ShortcutAction returnKeyAction(AssistantStage stage, bool busy, bool dialogOpen)
     }
 }
 
-ShortcutAction returnKeyPressAction(AssistantStage stage, bool busy, bool dialogOpen,
-                                    bool controlFocused, std::chrono::milliseconds stageShownFor) {
-    if (dialogOpen || stageShownFor < returnKeySettleTime)
+std::optional<ActivationKey> activationKeyOf(int key, Qt::KeyboardModifiers modifiers) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier
+                   ? ActivationKey::returnKey
+                   : ActivationKey::modifiedReturnKey;
+    case Qt::Key_Space:
+        return ActivationKey::space;
+    default:
+        return std::nullopt;
+    }
+}
+
+ShortcutAction activationKeyPressAction(ActivationKey key, AssistantStage stage, bool busy,
+                                        bool dialogOpen, bool controlFocused,
+                                        std::chrono::milliseconds stageShownFor) {
+    if (stageShownFor < returnKeySettleTime)
         return ShortcutAction::none;
-    // A focused control is enabled, so it may act while the controller is busy, as with Space.
+    // The result card's own controls and Return; a dialog over it keeps to the settle time.
+    if (!dialogOpen && showsResult(stage) && stageShownFor < resultSettleTime)
+        return ShortcutAction::none;
+    // A focused control is enabled, so it may act while the controller is busy, as a click.
     if (controlFocused)
         return ShortcutAction::pressFocusedControl;
+    if (key != ActivationKey::returnKey)
+        return ShortcutAction::none;
     return returnKeyAction(stage, busy, dialogOpen);
+}
+
+bool HeldKeys::press(int key, quint64 timestamp, bool autoRepeat) {
+    KeyState& state = m_keys[key];
+    // Time stamp 0: an event made without one, which pairs with nothing.
+    const bool repeat =
+        autoRepeat || state.down || (timestamp != 0 && state.releasedAt == timestamp);
+    state.down = true;
+    state.releasedAt.reset();
+    return !repeat;
+}
+
+void HeldKeys::release(int key, quint64 timestamp, bool autoRepeat) {
+    // A flagged release is half of a repeat: the key stays down.
+    if (autoRepeat)
+        return;
+    m_keys[key] = {false, timestamp};
+}
+
+void HeldKeys::clear() {
+    m_keys.clear();
 }
 
 ShortcutAction reloadKeyAction(AssistantStage stage, std::optional<AssistantErrorCode> failureCode,

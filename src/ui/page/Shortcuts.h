@@ -2,6 +2,7 @@
 
 #include "AssistantVocabulary.h"
 
+#include <QHash>
 #include <QString>
 #include <chrono>
 #include <optional>
@@ -15,17 +16,48 @@ enum class ShortcutAction { none, repair, quitApplication, refresh, start, press
 // own keys (its focused button, Escape) are the only ones that act.
 ShortcutAction returnKeyAction(AssistantStage stage, bool busy, bool dialogOpen);
 
-// A stage shown for less than this ignores Return: the press was meant for what was on screen
-// before (background detection may change the stage just as the user presses the key).
+// A stage shown for less than this ignores the activation keys: the press was meant for what
+// was on screen before (background detection may change the stage just as the user presses).
 inline constexpr std::chrono::milliseconds returnKeySettleTime{400};
+// A card whose main action closes the window ("完成并退出") ignores the activation keys for this
+// long, so that a screen reader has begun the result before a key can end the program.
+inline constexpr std::chrono::milliseconds resultSettleTime{1500};
 
-// What one press of Return does on the page: the focused control's own action while a control
-// holds the keyboard focus (a Return that repairs or quits while another button has the focus
-// would surprise anyone), else the stage's action. Neither while the stage has been on screen
-// for less than returnKeySettleTime, nor behind a dialog (the dialog's focused button answers
-// by itself). Auto-repeats of a held key never reach it: one action per press.
-ShortcutAction returnKeyPressAction(AssistantStage stage, bool busy, bool dialogOpen,
-                                    bool controlFocused, std::chrono::milliseconds stageShownFor);
+// The keys that press the focused control. Return stands for keypad Enter too; a Return with
+// a modifier (other than the keypad's) presses the focused control but is no page shortcut.
+enum class ActivationKey { returnKey, modifiedReturnKey, space };
+
+// Which activation key a key event is, if any.
+std::optional<ActivationKey> activationKeyOf(int key, Qt::KeyboardModifiers modifiers);
+
+// What a new press of an activation key does on the page (a held key's repeats never come
+// here): the focused control's own action while a control holds the keyboard focus (a Return
+// that repairs or quits while another button has the focus would surprise anyone), else
+// Return's stage action. Nothing while the stage has been on screen for less than
+// returnKeySettleTime, in a dialog too, nor on the result cards for less than
+// resultSettleTime; behind a dialog Return has no stage action.
+ShortcutAction activationKeyPressAction(ActivationKey key, AssistantStage stage, bool busy,
+                                        bool dialogOpen, bool controlFocused,
+                                        std::chrono::milliseconds stageShownFor);
+
+// Tells a key's new presses from the repeats of a key held down. Qt flags a repeat on some
+// platforms only: X11 may deliver one as a release and a press with the release's time stamp,
+// unflagged. Time stamps are those of the key events (milliseconds).
+class HeldKeys {
+public:
+    // True when the press begins a new press of `key`, false for a repeat of a held one.
+    bool press(int key, quint64 timestamp, bool autoRepeat);
+    void release(int key, quint64 timestamp, bool autoRepeat);
+    // The window lost the keyboard: the releases go elsewhere.
+    void clear();
+
+private:
+    struct KeyState {
+        bool down = false;
+        std::optional<quint64> releasedAt;
+    };
+    QHash<int, KeyState> m_keys;
+};
 
 // ⌘R and Ctrl+R: detect again, or prepare the phone connection component again when that is
 // what failed. Resting like Return while busy or behind a dialog.

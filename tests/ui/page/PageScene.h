@@ -6,6 +6,7 @@
 #include "PageScenarios.h"
 #include "StubAssistantController.h"
 
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,6 +48,42 @@ inline AssistantPageState stateOf(AssistantStage stage,
 inline AssistantPageState busy(AssistantPageState state) {
     state.busy = true;
     return state;
+}
+
+// A key event as a platform delivers it to the window, with the time stamp given: the page's
+// keys tell a held key's repeats by their time stamps (X11 sends one as a release and a press
+// that share it). Sent to the window itself, after the shortcuts, which take no such key.
+inline void sendKey(QWindow* window, QEvent::Type type, int key, quint64 timestamp,
+                    bool autoRepeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    QKeyEvent event(type, key, modifiers, text, autoRepeat);
+    event.setTimestamp(timestamp);
+    QCoreApplication::sendEvent(window, &event);
+    QCoreApplication::processEvents();
+}
+
+// Time stamps for key events, 50 ms apart, as a keyboard's events would be.
+inline quint64 nextKeyTime() {
+    static quint64 time = 1000000;
+    return time += 50;
+}
+
+// One press and release of a key, each event with a time stamp of its own.
+inline void tapKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    sendKey(window, QEvent::KeyPress, key, nextKeyTime(), false, modifiers);
+    sendKey(window, QEvent::KeyRelease, key, nextKeyTime(), false, modifiers);
+}
+
+// A key held down: the press, `repeats` auto-repeats, then the release. A repeat comes flagged
+// (as on macOS), or unflagged as a release and a press that share a time stamp (as X11 may).
+inline void holdKey(QWindow* window, int key, int repeats, bool flagged) {
+    sendKey(window, QEvent::KeyPress, key, nextKeyTime());
+    for (int i = 0; i < repeats; ++i) {
+        const quint64 time = nextKeyTime();
+        sendKey(window, QEvent::KeyRelease, key, time, flagged);
+        sendKey(window, QEvent::KeyPress, key, time, flagged);
+    }
+    sendKey(window, QEvent::KeyRelease, key, nextKeyTime());
 }
 
 // The page in an offscreen window, over a stand-in controller in `state`, in the light
@@ -169,5 +206,9 @@ private:
 } // namespace pagescene
 
 using pagescene::busy;
+using pagescene::holdKey;
+using pagescene::nextKeyTime;
 using pagescene::PageScene;
+using pagescene::sendKey;
 using pagescene::stateOf;
+using pagescene::tapKey;

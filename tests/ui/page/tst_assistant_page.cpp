@@ -169,26 +169,28 @@ private slots:
         pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
         QCOMPARE(scene.controller().calls(), QStringList());
         scene.elapse(returnKeySettleTime);
-        pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
+        tapKey(scene.window(), Qt::Key_Return);
         QCOMPARE(scene.controller().calls(), QStringList{"repair"});
-        pressKey(scene.window(), Qt::Key_Enter, Qt::KeypadModifier);
+        tapKey(scene.window(), Qt::Key_Enter, Qt::KeypadModifier);
         // A held key's repeats are no new presses.
-        pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier, true);
-        QCOMPARE(scene.controller().calls(), (QStringList{"repair", "repair"}));
+        holdKey(scene.window(), Qt::Key_Return, 3, true);
+        holdKey(scene.window(), Qt::Key_Return, 3, false);
+        QCOMPARE(scene.controller().calls(), (QStringList{"repair", "repair", "repair", "repair"}));
 
         scene.controller().clearCalls();
         scene.controller().setBusy(true);
-        pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
-        pressKey(scene.window(), Qt::Key_Enter, Qt::KeypadModifier);
+        tapKey(scene.window(), Qt::Key_Return);
+        tapKey(scene.window(), Qt::Key_Enter, Qt::KeypadModifier);
         pressKey(scene.window(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(scene.controller().calls(), QStringList());
     }
 
+    // Through the platform's key path, where no shortcut stands before the page's keys.
     void returnQuitsWhenFinished() {
         PageScene scene(stateOf(Stage::alreadyFixed));
         QVERIFY(scene.isReady());
         scene.useManualClock();
-        scene.elapse(returnKeySettleTime);
+        scene.elapse(resultSettleTime);
         pressKey(scene.window(), Qt::Key_Return, Qt::NoModifier);
         QCOMPARE(scene.quits(), 1);
         QCOMPARE(scene.controller().calls(), QStringList());

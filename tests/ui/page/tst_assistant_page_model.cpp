@@ -349,7 +349,7 @@ private slots:
         model.chooseDevice(QStringLiteral("QV7104HJ2F"), 2);
         model.retry();
         model.pressReload();
-        model.pressReturn();
+        model.pressActivationKey(ActivationKey::returnKey, false);
         QTEST(controller.calls().mid(0, 5), "calls");
         // ⌘R on this failure re-detects; Return does nothing in stage failure.
         QCOMPARE(controller.calls().size(), busy ? 0 : 6);
@@ -422,8 +422,9 @@ private slots:
         model.setClock(time.clock());
         model.setController(&controller);
         QSignalSpy quits(&model, &AssistantPageModel::quitRequested);
-        time.advance(returnKeySettleTime);
-        model.pressReturn();
+        // Long enough for every card, the result cards too.
+        time.advance(resultSettleTime);
+        model.pressActivationKey(ActivationKey::returnKey, false);
         QTEST(controller.calls(), "calls");
         QTEST(int(quits.count()), "quits");
     }
@@ -442,14 +443,18 @@ private slots:
 
         controller.setState(stateOf(Stage::alreadyFixed));
         time.advance(std::chrono::milliseconds(150));
-        model.pressReturn();
+        model.pressActivationKey(ActivationKey::returnKey, false);
         QCOMPARE(quits.count(), 0);
         QCOMPARE(controller.calls(), QStringList());
 
+        // A result card waits longer, for a screen reader to begin the result.
         controller.setBusy(true);
         controller.setBusy(false);
         time.advance(returnKeySettleTime - std::chrono::milliseconds(150));
-        model.pressReturn();
+        model.pressActivationKey(ActivationKey::returnKey, false);
+        QCOMPARE(quits.count(), 0);
+        time.advance(resultSettleTime - returnKeySettleTime);
+        model.pressActivationKey(ActivationKey::returnKey, false);
         QCOMPARE(quits.count(), 1);
         QCOMPARE(controller.calls(), QStringList());
         // The key's hint does not flicker meanwhile: it follows the stage alone.
@@ -481,7 +486,7 @@ private slots:
         QCOMPARE(model.card().value("deviceSerial").toString(), QStringLiteral("••••BCDE"));
         QCOMPARE(model.returnKeyAction(), QStringLiteral("repair"));
 
-        model.pressReturn();
+        model.pressActivationKey(ActivationKey::returnKey, false);
         QVERIFY(model.busy());
         QCOMPARE(model.returnKeyAction(), QStringLiteral("none"));
         WAIT_FOR_STAGE(controller, Stage::success);

@@ -579,6 +579,22 @@ private slots:
 #endif
     }
 
+    // A screen reader's press action is no key press: the success card that has just appeared
+    // holds its keys back until the result can have been heard, not its buttons' press action.
+    void pressActionIsNotDelayed() {
+        PageScene scene(stateOf(Stage::fixing));
+        QVERIFY(scene.isReady());
+        scene.useManualClock();
+        scene.setState(stateOf(Stage::success));
+        QQuickItem* quit = buttonNamed(scene.window(), QStringLiteral("完成并退出"));
+        QVERIFY(quit);
+        QTRY_VERIFY(quit->hasActiveFocus());
+        tapKey(scene.window(), Qt::Key_Space);
+        QCOMPARE(scene.quits(), 0);
+        QVERIFY(pressThroughAccessibility(quit));
+        QCOMPARE(scene.quits(), 1);
+    }
+
     // A section's title says whether it is open; a brand button whether it is the chosen one,
     // and choosing another says that brand's first step.
     void statesAreSpoken() {

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMultiMap>
 #include <optional>
 
 using Stage = AssistantStage;
@@ -16,19 +17,16 @@ Q_DECLARE_METATYPE(AssistantPageState)
 
 namespace {
 
-// As the platform sends a key: through the shortcut map first, then to the focused item.
+// As the platform sends a key: through the shortcut map first, then to the focused item. The
+// activation keys, which the page tells apart by their time stamps, get time stamps of their
+// own (the platform's would be the same for two presses within a millisecond).
 void pressKey(QWindow* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (activationKeyOf(key, modifiers)) {
+        tapKey(window, key, modifiers);
+        return;
+    }
     qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, QString(), false, 1);
     qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, QString(), false, 1);
-    QCoreApplication::processEvents();
-}
-
-// A key held down: the press, `repeats` auto-repeated presses, then the release.
-void holdKey(QWindow* window, int key, int repeats) {
-    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), false, 1);
-    for (int i = 0; i < repeats; ++i)
-        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, QString(), true, 1);
-    qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, QString(), false, 1);
     QCoreApplication::processEvents();
 }
 
@@ -226,20 +224,21 @@ private slots:
         PageScene scene(state);
         QVERIFY(scene.isReady());
         scene.useManualClock();
-        scene.elapse(returnKeySettleTime);
+        scene.elapse(resultSettleTime);
         QObject* opened = nullptr;
         if (!dialog.isEmpty()) {
             opened = openDialog(scene, dialog);
             QVERIFY(opened);
         }
 
-        // Behind a dialog the page's keys are unbound, whether or not Qt Quick's own popup
-        // check would hold them back (it applies only to shortcuts bound after the Templates
+        // Behind a dialog the page's reload key is unbound, whether or not Qt Quick's own popup
+        // check would hold it back (it applies only to shortcuts bound after the Templates
         // plug-in has loaded, which the page's dialogs load on first use).
         if (opened) {
-            for (const char* name : {"returnShortcut", "reloadShortcut"})
-                QVERIFY2(!scene.page()->findChild<QObject*>(name)->property("enabled").toBool(),
-                         name);
+            QVERIFY(!scene.page()
+                         ->findChild<QObject*>(QStringLiteral("reloadShortcut"))
+                         ->property("enabled")
+                         .toBool());
         }
         pressNamedKey(scene.window(), key);
         QTEST(scene.controller().calls(), "calls");
@@ -309,7 +308,7 @@ private slots:
         PageScene scene(state);
         QVERIFY(scene.isReady());
         scene.useManualClock();
-        scene.elapse(returnKeySettleTime);
+        scene.elapse(resultSettleTime);
         // The advanced options' controls show once the section is open.
         if (control == QStringLiteral("复制诊断日志") || control == QStringLiteral("撤销修复能力"))
             expandAdvancedOptions(scene);
@@ -337,38 +336,229 @@ private slots:
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
     }
 
-    // The guards of the page's Return hold for a focused control too: a held key acts once,
-    // and a press right after the card appeared (meant for the card before) does nothing.
-    void returnOnAFocusedControlActsOncePerSeenPress_data() {
-        QTest::addColumn<AssistantPageState>("state");
+    // One press, one action. A card changes (the controller's states at the change, while the
+    // old card had long been on screen); Return, keypad Enter or Space goes down `downAtMs`
+    // after the change (before it: on the old card, with the focus on `control`, in `dialog`
+    // when named), tapped or held for 3 s with its repeats flagged or sent as X11 may send them
+    // (a release and a press sharing a time stamp). A press acts only on the control that had
+    // the focus when it went down, never within 0.4 s of a change, and on a result card not
+    // within 1.5 s; a held key's repeats act on nothing. A click is not delayed.
+    void activationKeysActOncePerPress_data() {
+        QTest::addColumn<AssistantPageState>("from");
+        QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("control");
+        QTest::addColumn<QList<AssistantPageState>>("change");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("downAtMs");
+        QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("quits");
-        QTest::newRow("ready, 检测其他手机")
-            << stateOf(Stage::ready) << "检测其他手机" << QStringList{"refresh(true)"} << 0;
-        QTest::newRow("ready, 开始修复")
-            << stateOf(Stage::ready) << "开始修复" << QStringList{"repair"} << 0;
-        QTest::newRow("success, 完成并退出")
-            << stateOf(Stage::success) << "完成并退出" << QStringList{} << 1;
+
+        const QList<AssistantPageState> repairFinishes{
+            busy(stateOf(Stage::ready)), stateOf(Stage::fixing), busy(stateOf(Stage::success)),
+            stateOf(Stage::success)};
+        const QList<AssistantPageState> checkFinishes{busy(stateOf(Stage::ready)),
+                                                      stateOf(Stage::ready)};
+        const QList<AssistantPageState> checkFindsItFixed{stateOf(Stage::alreadyFixed)};
+        const QList<AssistantPageState> revokeFinishes{
+            busy(stateOf(Stage::success)), stateOf(Stage::revoking), busy(stateOf(Stage::ready)),
+            stateOf(Stage::ready)};
+        const QStringList none;
+        const QStringList repair{QStringLiteral("repair")};
+        const QStringList refresh{QStringLiteral("refresh(true)")};
+        const AssistantPageState ready = stateOf(Stage::ready);
+        const AssistantPageState checking = busy(stateOf(Stage::checkingPhone));
+
+        struct Row {
+            const char* name;
+            AssistantPageState from;
+            const char* dialog;
+            const char* control;
+            QList<AssistantPageState> change;
+            const char* key;
+            int downAtMs;
+            const char* pattern;
+            QStringList calls;
+            int quits;
+        };
+        const Row rows[] = {
+            // Pressed on the success card that a repair brought: "完成并退出" has the focus.
+            {"success, Return 50 ms after", ready, "", "", repairFinishes, "Return", 50, "tapped",
+             none, 0},
+            {"success, Space 50 ms after", ready, "", "", repairFinishes, "Space", 50, "tapped",
+             none, 0},
+            {"success, Return 400 ms after", ready, "", "", repairFinishes, "Return", 400, "tapped",
+             none, 0},
+            {"success, Space 1499 ms after", ready, "", "", repairFinishes, "Space", 1499, "tapped",
+             none, 0},
+            {"success, Return 1500 ms after", ready, "", "", repairFinishes, "Return", 1500,
+             "tapped", none, 1},
+            {"success, Space 1500 ms after", ready, "", "", repairFinishes, "Space", 1500, "tapped",
+             none, 1},
+            {"success, Enter 1500 ms after", ready, "", "", repairFinishes, "Enter", 1500, "tapped",
+             none, 1},
+            {"success, click 50 ms after", ready, "", "", repairFinishes, "click", 50, "tapped",
+             none, 1},
+            // Pressed on the ready card that a check brought: "开始修复" has the focus.
+            {"ready, Space 50 ms after", checking, "", "", checkFinishes, "Space", 50, "tapped",
+             none, 0},
+            {"ready, Return 50 ms after", checking, "", "", checkFinishes, "Return", 50, "tapped",
+             none, 0},
+            {"ready, Space 399 ms after", checking, "", "", checkFinishes, "Space", 399, "tapped",
+             none, 0},
+            {"ready, Space 400 ms after", checking, "", "", checkFinishes, "Space", 400, "tapped",
+             repair, 0},
+            {"ready, Return 400 ms after", checking, "", "", checkFinishes, "Return", 400, "tapped",
+             repair, 0},
+            {"ready, Enter 400 ms after", checking, "", "", checkFinishes, "Enter", 400, "tapped",
+             repair, 0},
+            // The phone was fixed before.
+            {"alreadyFixed, Return 400 ms after", checking, "", "", checkFindsItFixed, "Return",
+             400, "tapped", none, 0},
+            {"alreadyFixed, Space 1499 ms after", checking, "", "", checkFindsItFixed, "Space",
+             1499, "tapped", none, 0},
+            {"alreadyFixed, Return 1500 ms after", checking, "", "", checkFindsItFixed, "Return",
+             1500, "tapped", none, 1},
+            {"alreadyFixed, Space 1500 ms after", checking, "", "", checkFindsItFixed, "Space",
+             1500, "tapped", none, 1},
+            // Held on "开始修复" through the repair and past the success card's 1.5 s.
+            {"开始修复, Return held, flagged", ready, "", "开始修复", repairFinishes, "Return",
+             -200, "held, flagged", repair, 0},
+            {"开始修复, Return held, unflagged", ready, "", "开始修复", repairFinishes, "Return",
+             -200, "held, unflagged", repair, 0},
+            {"开始修复, Space held, unflagged", ready, "", "开始修复", repairFinishes, "Space",
+             -200, "held, unflagged", repair, 0},
+            {"开始修复, Enter held, unflagged", ready, "", "开始修复", repairFinishes, "Enter",
+             -200, "held, unflagged", repair, 0},
+            {"开始修复, Space held, flagged", ready, "", "开始修复", repairFinishes, "Space", -200,
+             "held, flagged", repair, 0},
+            {"开始修复, five Returns 300 ms apart", ready, "", "开始修复", repairFinishes, "Return",
+             -100, "5 taps", repair, 0},
+            {"开始修复, Return held, no change",
+             ready,
+             "",
+             "开始修复",
+             {},
+             "Return",
+             0,
+             "held, unflagged",
+             repair,
+             0},
+            // Held on "确认撤销" through the revoke and past the ready card's settle time.
+            {"确认撤销, Return held, unflagged",
+             stateOf(Stage::success),
+             "revoke",
+             "confirmButton",
+             revokeFinishes,
+             "Return",
+             -200,
+             "held, unflagged",
+             {QStringLiteral("revoke")},
+             0},
+            {"确认撤销, Space held, flagged",
+             stateOf(Stage::success),
+             "revoke",
+             "confirmButton",
+             revokeFinishes,
+             "Space",
+             -200,
+             "held, flagged",
+             {QStringLiteral("revoke")},
+             0},
+            // The tutorial stays open while the phone allows debugging: its button waits too.
+            {"tutorial open, Space 50 ms after", stateOf(Stage::phoneConfirmationRequired),
+             "tutorial", "redetectButton", checkFinishes, "Space", 50, "tapped", none, 0},
+            {"tutorial open, Return 50 ms after", stateOf(Stage::phoneConfirmationRequired),
+             "tutorial", "redetectButton", checkFinishes, "Return", 50, "tapped", none, 0},
+            {"tutorial open, Space 400 ms after", stateOf(Stage::phoneConfirmationRequired),
+             "tutorial", "redetectButton", checkFinishes, "Space", 400, "tapped", refresh, 0},
+        };
+        for (const Row& row : rows)
+            QTest::newRow(row.name)
+                << row.from << row.dialog << row.control << row.change << row.key << row.downAtMs
+                << row.pattern << row.calls << row.quits;
     }
-    void returnOnAFocusedControlActsOncePerSeenPress() {
-        QFETCH(AssistantPageState, state);
+    void activationKeysActOncePerPress() {
+        QFETCH(AssistantPageState, from);
+        QFETCH(QString, dialog);
         QFETCH(QString, control);
-        PageScene scene(state);
+        QFETCH(QList<AssistantPageState>, change);
+        QFETCH(QString, key);
+        QFETCH(int, downAtMs);
+        QFETCH(QString, pattern);
+        PageScene scene(from);
         QVERIFY(scene.isReady());
         scene.useManualClock();
-        focusWithKeyboard(scene, controlNamed(scene, control));
+        scene.elapse(resultSettleTime);
+        if (!dialog.isEmpty()) {
+            QObject* opened = openDialog(scene, dialog);
+            QVERIFY(opened);
+            QQuickItem* focusable = focusPartOf(dialogPart(opened, control));
+            QVERIFY2(focusable, qPrintable(control));
+            focusable->forceActiveFocus(Qt::TabFocusReason);
+        } else if (!control.isEmpty()) {
+            focusWithKeyboard(scene, controlNamed(scene, control));
+        }
 
-        scene.elapse(returnKeySettleTime - std::chrono::milliseconds(1));
-        pressKey(scene.window(), Qt::Key_Return);
-        pressKey(scene.window(), Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(scene.controller().calls(), QStringList());
-        QCOMPARE(scene.quits(), 0);
+        // What happens when, in ms from the card change.
+        enum class Step { change, down, repeat, up, click };
+        QMultiMap<int, Step> steps;
+        steps.insert(0, Step::change);
+        const bool held = pattern.startsWith(QLatin1String("held"));
+        if (key == QLatin1String("click")) {
+            steps.insert(downAtMs, Step::click);
+        } else if (held) {
+            constexpr int holdMs = 3000, repeatDelayMs = 300, repeatIntervalMs = 50;
+            steps.insert(downAtMs, Step::down);
+            for (int at = downAtMs + repeatDelayMs; at < downAtMs + holdMs; at += repeatIntervalMs)
+                steps.insert(at, Step::repeat);
+            steps.insert(downAtMs + holdMs, Step::up);
+        } else {
+            const int taps = pattern == QLatin1String("5 taps") ? 5 : 1;
+            for (int tap = 0; tap < taps; ++tap) {
+                steps.insert(downAtMs + tap * 300, Step::down);
+                steps.insert(downAtMs + tap * 300 + 100, Step::up);
+            }
+        }
 
-        scene.elapse(std::chrono::milliseconds(1));
-        holdKey(scene.window(), Qt::Key_Return, 5);
+        const int code = key == QLatin1String("Space")   ? Qt::Key_Space
+                         : key == QLatin1String("Enter") ? Qt::Key_Enter
+                                                         : Qt::Key_Return;
+        const Qt::KeyboardModifiers modifiers =
+            code == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        const bool flagged = pattern.endsWith(QLatin1String(", flagged"));
+        int now = steps.firstKey();
+        for (auto step = steps.cbegin(); step != steps.cend(); ++step) {
+            scene.elapse(std::chrono::milliseconds(step.key() - now));
+            now = step.key();
+            switch (step.value()) {
+            case Step::change:
+                for (const AssistantPageState& state : change)
+                    scene.setState(state);
+                // The new card's control takes the focus within a frame, long before the next
+                // repeat.
+                QTRY_VERIFY2(focusedControl(scene), qPrintable(describeFocus(scene)));
+                break;
+            case Step::down:
+                sendKey(scene.window(), QEvent::KeyPress, code, nextKeyTime(), false, modifiers);
+                break;
+            case Step::repeat: {
+                const quint64 time = nextKeyTime();
+                sendKey(scene.window(), QEvent::KeyRelease, code, time, flagged, modifiers);
+                sendKey(scene.window(), QEvent::KeyPress, code, time, flagged, modifiers);
+                break;
+            }
+            case Step::up:
+                sendKey(scene.window(), QEvent::KeyRelease, code, nextKeyTime(), false, modifiers);
+                break;
+            case Step::click:
+                scene.click(focusedControl(scene));
+                break;
+            }
+        }
         QTEST(scene.controller().calls(), "calls");
         QTEST(scene.quits(), "quits");
+        QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
     }
 
     // Once the dialog is closed (Escape, as before), the page's keys act again: Return on the
@@ -391,14 +581,14 @@ private slots:
         PageScene scene(state);
         QVERIFY(scene.isReady());
         scene.useManualClock();
-        scene.elapse(returnKeySettleTime);
+        scene.elapse(resultSettleTime);
         QPointer<QObject> opened = openDialog(scene, dialog);
         QVERIFY(opened);
         pressKey(scene.window(), Qt::Key_Escape);
         QTRY_VERIFY(!opened || !opened->property("visible").toBool());
-        // Closed, but not yet handed the focus back: wait until the page's keys are bound.
-        auto* shortcut = scene.page()->findChild<QObject*>(QStringLiteral("returnShortcut"));
-        QTRY_VERIFY(shortcut->property("enabled").toBool());
+        // Closed, but not yet handed the focus back: wait until the page's keys act again.
+        auto* model = scene.page()->findChild<QObject*>(QStringLiteral("pageModel"));
+        QTRY_VERIFY(!model->property("dialogOpen").toBool());
         pressKey(scene.window(), Qt::Key_Return);
         QTEST(scene.controller().calls(), "calls");
         QTEST(scene.quits(), "quits");
@@ -410,7 +600,7 @@ private slots:
         PageScene scene(stateOf(Stage::alreadyFixed));
         QVERIFY(scene.isReady());
         scene.useManualClock();
-        scene.elapse(returnKeySettleTime);
+        scene.elapse(resultSettleTime);
         QPointer<QObject> dialog = openDialog(scene, QStringLiteral("revoke"), true);
         QVERIFY(dialog);
         QVERIFY(isInside(scene.window()->activeFocusItem(), popupItemOf(dialog)));
@@ -475,7 +665,7 @@ private slots:
         PageScene scene(from);
         QVERIFY(scene.isReady());
         scene.useManualClock();
-        scene.elapse(returnKeySettleTime);
+        scene.elapse(resultSettleTime);
         focusWithKeyboard(scene, controlNamed(scene, focused));
         pressKey(scene.window(), key, key == Qt::Key_R ? Qt::ControlModifier : Qt::NoModifier);
         QTEST(scene.controller().calls(), "calls");
@@ -635,6 +825,8 @@ private slots:
         QFETCH(QList<AssistantPageState>, after);
         PageScene scene(from);
         QVERIFY(scene.isReady());
+        scene.useManualClock();
+        scene.elapse(resultSettleTime);
         if (dialog == QLatin1String("revokeConfirmDialog"))
             expandAdvancedOptions(scene);
         focusWithKeyboard(scene, controlNamed(scene, opener));
