@@ -84,8 +84,17 @@ int runOnOwnDisplay(int argc, char* argv[]) {
     return result;
 }
 
-int xdotool(const QStringList& arguments) {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments);
+// Runs xdotool while the window goes on working: keys it sends over a while (a burst) reach
+// the window as they come, not all at once after it has finished.
+bool xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForStarted())
+        return false;
+    QSignalSpy finished(&process, &QProcess::finished);
+    return finished.wait(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 // Stands in for the root state of the application, whose way out ends the program: here it
@@ -128,12 +137,20 @@ public:
     int releases(int key) const { return m_releases.count(key); }
     QString describe(int key) const {
         int flagged = 0;
-        for (const Press& press : presses(key))
+        QStringList stages;
+        for (const Press& press : presses(key)) {
             flagged += press.autoRepeat;
-        return QStringLiteral("%1 presses (%2 flagged as repeats), %3 releases")
+            if (stages.isEmpty() || !stages.last().startsWith(stageName(press.stage)))
+                stages << stageName(press.stage);
+            else
+                stages.last() += QLatin1Char('.');
+        }
+        return QStringLiteral("%1 presses (%2 flagged as repeats), %3 releases; stages at the "
+                              "presses (a dot for each further one): %4")
             .arg(presses(key).size())
             .arg(flagged)
-            .arg(releases(key));
+            .arg(releases(key))
+            .arg(stages.join(QLatin1Char(' ')));
     }
 
 protected:
@@ -168,16 +185,23 @@ public:
         // Installed after the page's own, so it sees every key first.
         m_keys = std::make_unique<KeyRecorder>(&m_view, *m_controller);
     }
-    ~AssistantWindow() { m_controller->dispose(); }
+    ~AssistantWindow() {
+        // What the window got of the activation keys, when a road failed.
+        if (QTest::currentTestFailed()) {
+            qInfo().noquote() << "Return:" << m_keys->describe(Qt::Key_Return);
+            qInfo().noquote() << "Space:" << m_keys->describe(Qt::Key_Space);
+        }
+        m_controller->dispose();
+    }
 
     // Shows the window, gives it the keyboard as a window manager would, and starts.
     bool show() {
         m_view.show();
         if (!QTest::qWaitForWindowExposed(&m_view))
             return false;
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                 QString::number(m_view.winId())});
-        if (!QTest::qWaitForWindowActive(&m_view))
+        if (!xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                      QString::number(m_view.winId())}) ||
+            !QTest::qWaitForWindowActive(&m_view))
             return false;
         m_controller->start();
         return true;
@@ -187,6 +211,13 @@ public:
     const KeyRecorder& keys() const { return *m_keys; }
     int quits() const { return m_root.quits(); }
     bool isOpen() const { return m_view.isVisible() && m_view.status() == QQuickView::Ready; }
+
+    // Waits until the window has had the key's last release: every press, the repeats' too,
+    // has its release. Qt's X11 backend reads a press that follows an unseen release as a
+    // repeat, even in the next window.
+    void waitForRelease(int key) const {
+        QTRY_COMPARE(m_keys->releases(key), int(m_keys->presses(key).size()));
+    }
 
     // The label of the control that has the keyboard focus ("" for none).
     QString focusedControl() const {
@@ -204,8 +235,8 @@ public:
             if (focusedControl() == label)
                 return true;
             const QQuickItem* before = m_view.activeFocusItem();
-            xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
-            if (!QTest::qWaitFor([&] { return m_view.activeFocusItem() != before; }, 5000))
+            if (!xdotool({QStringLiteral("key"), QStringLiteral("Tab")}) ||
+                !QTest::qWaitFor([&] { return m_view.activeFocusItem() != before; }, 5000))
                 break;
         }
         qWarning().noquote() << "Tab did not reach" << label << "; the focus is on"
@@ -259,23 +290,23 @@ private slots:
 
         QVERIFY(window.tabTo(QStringLiteral("高级选项")));
         waitOut(shown, resultSettleTime);
-        xdotool({QStringLiteral("key"), QStringLiteral("space")});
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
         QVERIFY(window.tabTo(QStringLiteral("撤销修复能力")));
-        xdotool({QStringLiteral("key"), QStringLiteral("space")});
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
         // The confirmation holds the focus; Tab reaches its buttons.
         QVERIFY(window.tabTo(QStringLiteral("确认撤销")));
         QVERIFY(phone.clearCommands());
 
         QElapsedTimer held;
         held.start();
-        xdotool({QStringLiteral("keydown"), QStringLiteral("Return")});
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("Return")}));
         WAIT_FOR_STAGE(window.controller(), AssistantStage::ready);
         QElapsedTimer readyShown;
         readyShown.start();
         // Held through the revoke and well past the ready card's settle time.
         QTest::qWait(int(std::max<qint64>(2000 - held.elapsed(), 1000)));
-        xdotool({QStringLiteral("keyup"), QStringLiteral("Return")});
-        QTRY_VERIFY(window.keys().releases(Qt::Key_Return) >= 1);
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("Return")}));
+        window.waitForRelease(Qt::Key_Return);
 
         checkRepeated(window, Qt::Key_Return);
         QCOMPARE(permissionChanges(phone), QStringList{revokeCommand(0)});
@@ -307,13 +338,13 @@ private slots:
 
         QElapsedTimer held;
         held.start();
-        xdotool({QStringLiteral("keydown"), key});
+        QVERIFY(xdotool({QStringLiteral("keydown"), key}));
         WAIT_FOR_STAGE(window.controller(), AssistantStage::success);
         // Held for 3 s, and past the time after which the success card takes keys.
         QTest::qWait(
             int(std::max<qint64>(3000 - held.elapsed(), (resultSettleTime + 500ms).count())));
-        xdotool({QStringLiteral("keyup"), key});
-        QTRY_VERIFY(window.keys().releases(qtKey(key)) >= 1);
+        QVERIFY(xdotool({QStringLiteral("keyup"), key}));
+        window.waitForRelease(qtKey(key));
 
         checkRepeated(window, qtKey(key));
         QCOMPARE(permissionChanges(phone), QStringList{grantCommand(0)});
@@ -337,12 +368,14 @@ private slots:
         QTRY_COMPARE(window.focusedControl(), QStringLiteral("开始修复"));
         waitOut(shown, returnKeySettleTime);
 
-        xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("300"),
-                 QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return"),
-                 QStringLiteral("Return"), QStringLiteral("Return")});
+        QVERIFY(
+            xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("300"),
+                     QStringLiteral("Return"), QStringLiteral("Return"), QStringLiteral("Return"),
+                     QStringLiteral("Return"), QStringLiteral("Return")}));
         QTRY_COMPARE(window.keys().releases(Qt::Key_Return), 5);
         WAIT_FOR_STAGE(window.controller(), AssistantStage::success);
 
+        qInfo().noquote() << "the window got" << window.keys().describe(Qt::Key_Return);
         const QList<KeyRecorder::Press> presses = window.keys().presses(Qt::Key_Return);
         const auto onSuccess = std::count_if(presses.begin(), presses.end(), [](const auto& press) {
             return press.stage == AssistantStage::success;
