@@ -63,8 +63,9 @@ AdbServerPlace adbServerPlace(const QProcessEnvironment& environment) {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,5}$"));
     const int number = digits.match(port).hasMatch() ? port.toInt() : 0;
     if (number < 1 || number > 65535)
-        return {std::nullopt,
-                QStringLiteral("环境变量 ANDROID_ADB_SERVER_PORT 不是端口号：%1").arg(port.left(40))};
+        return {
+            std::nullopt,
+            QStringLiteral("环境变量 ANDROID_ADB_SERVER_PORT 不是端口号：%1").arg(port.left(40))};
     return {quint16(number), {}};
 }
 
@@ -102,7 +103,8 @@ HostReplyReader::Result HostReplyReader::feed(QByteArrayView bytes) {
             } else if (status == "FAIL") {
                 m_phase = Phase::failMessage;
             } else {
-                return stop(QStringLiteral("连接组件服务的回答不是 OKAY 或 FAIL：") + shown(status));
+                return stop(QStringLiteral("连接组件服务的回答不是 OKAY 或 FAIL：") +
+                            shown(status));
             }
             break;
         }

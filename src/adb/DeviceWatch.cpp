@@ -5,8 +5,7 @@
 
 DeviceWatch::DeviceWatch(quint16 port, int serverVersion, std::chrono::milliseconds startTimeout,
                          QObject* parent)
-    : QObject(parent), m_port(port), m_serverVersion(serverVersion),
-      m_startTimeout(startTimeout) {
+    : QObject(parent), m_port(port), m_serverVersion(serverVersion), m_startTimeout(startTimeout) {
     m_startTimer.setSingleShot(true);
     connect(&m_startTimer, &QTimer::timeout, this, [this] {
         if (!m_alive)
@@ -33,8 +32,8 @@ void DeviceWatch::open(Phase phase) {
                                              : HostReplyReader::Expect::frames);
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, [this, phase] {
-        m_socket->write(hostRequest(phase == Phase::version ? "host:version"
-                                                            : "host:track-devices-l"));
+        m_socket->write(
+            hostRequest(phase == Phase::version ? "host:version" : "host:track-devices-l"));
     });
     connect(m_socket, &QTcpSocket::readyRead, this, &DeviceWatch::readReply);
     connect(m_socket, &QTcpSocket::disconnected, this, &DeviceWatch::closed);

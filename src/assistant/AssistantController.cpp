@@ -199,6 +199,10 @@ bool AssistantController::deviceWatchRunning() const {
     return m_state->watch && m_state->watch->running();
 }
 
+std::optional<QList<PhoneDevice>> AssistantController::trackedDevices() const {
+    return m_state->watchedList;
+}
+
 bool AssistantController::deviceWatchAlive() const {
     return m_state->watchAlive();
 }

@@ -76,6 +76,8 @@ public:
     // no adb.
     bool deviceWatchRunning() const;
     bool deviceWatchAlive() const;
+    // The list of the tracking's latest frame; none while it is not alive.
+    std::optional<QList<PhoneDevice>> trackedDevices() const;
     // Increases with every operation that supersedes earlier ones (each detection among them).
     quint64 generation() const;
     // Operations started and not finished yet, counting those whose results disposal voided:

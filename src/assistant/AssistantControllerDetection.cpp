@@ -118,8 +118,8 @@ QCoro::Task<> AssistantController::State::detect(bool manual,
         arriving = judgement.arriving;
         ListingVerdict verdict = judgement.verdict;
         if (!manual && preferredPhone) {
-            if (const std::optional<ListingVerdict> awaited = judgeAwaitedPhone(
-                    *preferredPhone, listed, arriving, now, timing.arrivalGrace))
+            if (const std::optional<ListingVerdict> awaited =
+                    judgeAwaitedPhone(*preferredPhone, listed, arriving, now, timing.arrivalGrace))
                 verdict = *awaited;
             else
                 preferredPhone.reset(); // gone for good: the whole list decides

@@ -28,7 +28,8 @@ Read readAll(HostReplyReader::Expect expect, const QList<QByteArray>& reads) {
         if (result.payload)
             read.payload = result.payload;
         for (const QList<PhoneDevice>& frame : result.frames)
-            read.frameSerials.append(frame.isEmpty() ? QByteArray() : frame.first().serial.toUtf8());
+            read.frameSerials.append(frame.isEmpty() ? QByteArray()
+                                                     : frame.first().serial.toUtf8());
         if (result.refused)
             read.refused = result.refused;
         read.error = read.error || result.error.has_value();
@@ -67,9 +68,8 @@ private slots:
                                  << notRefused << false;
         QTest::newRow("version byte by byte")
             << Expect::payload
-            << QList<QByteArray>{"O", "K", "A", "Y", "0", "0", "0", "4", "0", "0", "2", "9"}
-            << true << std::optional<QByteArray>("0029") << QList<QByteArray>{} << notRefused
-            << false;
+            << QList<QByteArray>{"O", "K", "A", "Y", "0", "0", "0", "4", "0", "0", "2", "9"} << true
+            << std::optional<QByteArray>("0029") << QList<QByteArray>{} << notRefused << false;
         QTest::newRow("no phone at the start: OKAY0000")
             << Expect::frames << QList<QByteArray>{"OKAY0000"} << true << noPayload
             << QList<QByteArray>{""} << notRefused << false;
@@ -86,9 +86,9 @@ private slots:
         QTest::newRow("FAIL's message split")
             << Expect::payload << QList<QByteArray>{"FAIL00", "05nop", "e!"} << false << noPayload
             << QList<QByteArray>{} << std::optional<QString>(QStringLiteral("nope!")) << false;
-        QTest::newRow("not a status") << Expect::frames << QList<QByteArray>{"HTTP/1.1 200"}
-                                      << false << noPayload << QList<QByteArray>{} << notRefused
-                                      << true;
+        QTest::newRow("not a status")
+            << Expect::frames << QList<QByteArray>{"HTTP/1.1 200"} << false << noPayload
+            << QList<QByteArray>{} << notRefused << true;
         QTest::newRow("FAIL with a length that is no number")
             << Expect::payload << QList<QByteArray>{"FAIL+123xyz"} << false << noPayload
             << QList<QByteArray>{} << notRefused << true;
@@ -127,8 +127,8 @@ private slots:
         QTest::newRow("platform-tools 36, CRLF")
             << QStringLiteral("Android Debug Bridge version 1.0.41\r\nVersion 36.0.0-13206524\r\n")
             << std::optional<int>(41);
-        QTest::newRow("an older one") << QStringLiteral("Android Debug Bridge version 1.0.32")
-                                      << std::optional<int>(32);
+        QTest::newRow("an older one")
+            << QStringLiteral("Android Debug Bridge version 1.0.32") << std::optional<int>(32);
         QTest::newRow("another program") << QStringLiteral("fakeadb 1.0") << std::optional<int>();
         QTest::newRow("not the first line's form")
             << QStringLiteral("Android Debug Bridge version 2.1.41") << std::optional<int>();
@@ -141,7 +141,8 @@ private slots:
     void serverPlace_data() {
         QTest::addColumn<QStringList>("variables"); // NAME=VALUE
         QTest::addColumn<std::optional<quint16>>("port");
-        QTest::newRow("nothing set: adb's default") << QStringList{} << std::optional<quint16>(5037);
+        QTest::newRow("nothing set: adb's default")
+            << QStringList{} << std::optional<quint16>(5037);
         QTest::newRow("a port of its own")
             << QStringList{"ANDROID_ADB_SERVER_PORT=40123"} << std::optional<quint16>(40123);
         QTest::newRow("an empty port is none")
@@ -150,12 +151,14 @@ private slots:
             << QStringList{"ANDROID_ADB_SERVER_PORT=50x"} << std::optional<quint16>();
         QTest::newRow("beyond the ports")
             << QStringList{"ANDROID_ADB_SERVER_PORT=70000"} << std::optional<quint16>();
-        QTest::newRow("zero") << QStringList{"ANDROID_ADB_SERVER_PORT=0"} << std::optional<quint16>();
+        QTest::newRow("zero") << QStringList{"ANDROID_ADB_SERVER_PORT=0"}
+                              << std::optional<quint16>();
         QTest::newRow("another host")
             << QStringList{"ANDROID_ADB_SERVER_ADDRESS=192.168.1.5", "ANDROID_ADB_SERVER_PORT=5037"}
             << std::optional<quint16>();
         QTest::newRow("a socket of another kind")
-            << QStringList{"ADB_SERVER_SOCKET=localfilesystem:/tmp/adb"} << std::optional<quint16>();
+            << QStringList{"ADB_SERVER_SOCKET=localfilesystem:/tmp/adb"}
+            << std::optional<quint16>();
     }
     void serverPlace() {
         QFETCH(QStringList, variables);

@@ -65,9 +65,9 @@ private slots:
             << "version" << QStringLiteral("连接组件服务的版本 40 与随附连接组件的版本 41 不同");
         QTest::newRow("an oversized length")
             << "oversized" << QStringLiteral("无法读取连接组件服务的回答：");
-        QTest::newRow("the server closes")
-            << "closing" << QStringLiteral("连接组件服务关闭了连接");
-        QTest::newRow("no server on the port") << "absent" << QStringLiteral("无法连接连接组件服务");
+        QTest::newRow("the server closes") << "closing" << QStringLiteral("连接组件服务关闭了连接");
+        QTest::newRow("no server on the port")
+            << "absent" << QStringLiteral("无法连接连接组件服务");
         QTest::newRow("no first list in time")
             << "silent" << QStringLiteral("连接组件服务未在 0.3 秒内报告手机列表");
     }

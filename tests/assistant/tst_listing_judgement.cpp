@@ -13,8 +13,8 @@ const Clock::time_point start{std::chrono::hours(1)};
 PhoneDevice row(const QString& text) {
     const QStringList fields = text.split(QLatin1Char(' '));
     PhoneDevice device;
-    device.serial = fields.at(0) == QLatin1String("-") ? QString::fromLatin1(unreadableSerial)
-                                                       : fields.at(0);
+    device.serial =
+        fields.at(0) == QLatin1String("-") ? QString::fromLatin1(unreadableSerial) : fields.at(0);
     device.stateWord = fields.at(1);
     if (device.stateWord == QLatin1String("device"))
         device.state = AdbDeviceState::ready;
@@ -144,8 +144,10 @@ private slots:
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("verdict");
         QTest::newRow("none") << QString() << "noDevice";
-        QTest::newRow("only a phone in recovery") << "R recovery 1" << "unsupportedDeviceState";
-        QTest::newRow("linux without udev rules") << "R no 1" << "unsupportedDeviceState";
+        QTest::newRow("only a phone in recovery") << "R recovery 1"
+                                                  << "unsupportedDeviceState";
+        QTest::newRow("linux without udev rules") << "R no 1"
+                                                  << "unsupportedDeviceState";
         QTest::newRow("one ready, one unauthorized") << "A device 1, B unauthorized 2"
                                                      << "inspect A";
     }
@@ -202,17 +204,22 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<bool>("gone");
-        QTest::newRow("still there") << "A device 1" << "A device 1" << false;
-        QTest::newRow("unplugged") << "A device 1" << "" << true;
-        QTest::newRow("dropped to offline") << "A device 1" << "A offline 1" << true;
-        QTest::newRow("no longer allowed") << "A device 1" << "A unauthorized 1" << true;
-        QTest::newRow("another phone arrives") << "A device 1" << "A device 1, B offline 2" << false;
-        QTest::newRow("chooser: one of two leaves") << "A device 1, B device 2" << "B device 2"
-                                                    << true;
-        QTest::newRow("chooser: a third arrives")
-            << "A device 1, B device 2" << "A device 1, B device 2, C device 3" << false;
-        QTest::newRow("no serial: replugged is not the same phone")
-            << "- device 1" << "- device 2" << true;
+        QTest::newRow("still there") << "A device 1"
+                                     << "A device 1" << false;
+        QTest::newRow("unplugged") << "A device 1"
+                                   << "" << true;
+        QTest::newRow("dropped to offline") << "A device 1"
+                                            << "A offline 1" << true;
+        QTest::newRow("no longer allowed") << "A device 1"
+                                           << "A unauthorized 1" << true;
+        QTest::newRow("another phone arrives") << "A device 1"
+                                               << "A device 1, B offline 2" << false;
+        QTest::newRow("chooser: one of two leaves") << "A device 1, B device 2"
+                                                    << "B device 2" << true;
+        QTest::newRow("chooser: a third arrives") << "A device 1, B device 2"
+                                                  << "A device 1, B device 2, C device 3" << false;
+        QTest::newRow("no serial: replugged is not the same phone") << "- device 1"
+                                                                    << "- device 2" << true;
     }
     void namedPhones() {
         QFETCH(QString, named);
@@ -226,10 +233,9 @@ private slots:
             if (offersActionOnPhone(AssistantStage(s)))
                 naming << AssistantStage(s);
         }
-        QCOMPARE(naming, (QList<AssistantStage>{AssistantStage::chooseDevice,
-                                                AssistantStage::appMissing,
-                                                AssistantStage::appNeedsUpdate,
-                                                AssistantStage::ready}));
+        QCOMPARE(naming,
+                 (QList<AssistantStage>{AssistantStage::chooseDevice, AssistantStage::appMissing,
+                                        AssistantStage::appNeedsUpdate, AssistantStage::ready}));
     }
 };
 

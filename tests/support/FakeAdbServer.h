@@ -59,7 +59,9 @@ public:
     }
 
     const QStringList& requests() const { return m_requests; }
-    int trackingRequests() const { return int(m_requests.count(QStringLiteral("host:track-devices-l"))); }
+    int trackingRequests() const {
+        return int(m_requests.count(QStringLiteral("host:track-devices-l")));
+    }
     // Tracking connections that the other side has not closed.
     int openTrackingConnections() const {
         int open = 0;
