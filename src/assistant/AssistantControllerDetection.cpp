@@ -233,7 +233,13 @@ void AssistantController::State::backgroundTick() {
     keepWatch();
     if (busy || !waitsForPhone(stage))
         return;
-    if (watchAlive()) {
+    // adb's tracking does not report every step of a reconnecting phone (adb 29 sends no frame
+    // when a phone goes from "offline" to "unauthorized"): while one is listed in such a step,
+    // the tick lists as well.
+    const bool inHandshake = std::any_of(devices.begin(), devices.end(), [](const PhoneDevice& d) {
+        return isHandshakeWord(d.stateWord);
+    });
+    if (watchAlive() && !inHandshake) {
         if (stage == AssistantStage::noDevice)
             readUsb(true);
         return;

@@ -150,6 +150,30 @@ private slots:
         QCOMPARE(listings(bundle), 2);
     }
 
+    // adb's tracking sends no frame when a reconnecting phone goes from "offline" to
+    // "unauthorized": while a listed phone is in such a step, the ticks list as well.
+    void ticksListWhileAPhoneIsInAHandshakeStep() {
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        FakeAdbScenario scenario;
+        scenario.listing(
+            {listingOf({}), listingOf({{phoneA().serial, QStringLiteral("unauthorized")}})});
+        bundle.setScenario(watchedScenario(scenario));
+        bundle.release({});
+        AssistantController controller(bundle.makeTool(), quickTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::noDevice);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.deviceWatchAlive(), 15000);
+        bundle.release({{phoneA().serial}});
+        WAIT_FOR_STAGE(controller, Stage::ready);
+        QCOMPARE(listings(bundle), 1);
+
+        bundle.release({{phoneA().serial, QStringLiteral("offline")}});
+        WAIT_FOR_STAGE(controller, Stage::connectionUnstable);
+        WAIT_FOR_STAGE(controller, Stage::phoneConfirmationRequired);
+        QVERIFY(listings(bundle) >= 2);
+    }
+
     // "重新检测" while a phone is on its way in: the detection waits for it.
     void manualDetectionWaitsForArrivingPhone() {
         FakeAdbBundle bundle;
@@ -166,8 +190,11 @@ private slots:
         StageRecorder recorder(controller);
 
         controller.refresh();
-        QTRY_COMPARE_WITH_TIMEOUT(listings(bundle), 2, 15000);
+        // The listing has come back with the phone on its way in, and the detection waits.
+        QTRY_COMPARE_WITH_TIMEOUT(controller.devices().value(0).stateWord,
+                                  QStringLiteral("offline"), 15000);
         QVERIFY(controller.busy());
+        QCOMPARE(controller.stage(), Stage::scanning);
         bundle.release({{phoneA().serial}});
         WAIT_FOR_STAGE(controller, Stage::ready);
         QCOMPARE(recorder.stages(), (QList<Stage>{Stage::noDevice, Stage::scanning,
