@@ -19,9 +19,6 @@ public:
 // Runs one child process with a time-out and collects both output streams. Stateless: the
 // task owns the process, so a run whose caller lost interest still runs to its end or its
 // time-out and cleans up after itself.
-// Every adb run has such an overall time-out but one: `adb track-devices -l`
-// (DeviceWatchProcess) runs for as long as the window waits for a phone, and has a start
-// time-out instead (its first frame must come within the default 8 s).
 class AdbProcessRunner {
 public:
     // After the time-out: SIGTERM, then SIGKILL when the process is still there this much later.

@@ -1,33 +1,11 @@
 #include "DeviceWatchParser.h"
 
+#include "AdbServerReply.h"
 #include "DeviceListParser.h"
 
 namespace {
 
 constexpr qsizetype lengthDigits = 4;
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The four digits as a number, or -1 when any of them is not hexadecimal (a sign or a space
-// included, which a lenient number parser would accept).
-qsizetype frameLength(QByteArrayView digits) {
-    qsizetype length = 0;
-    for (const char c : digits) {
-        const int value = hexValue(c);
-        if (value < 0)
-            return -1;
-        length = length * 16 + value;
-    }
-    return length;
-}
 
 } // namespace
 
@@ -41,7 +19,7 @@ DeviceWatchParser::Result DeviceWatchParser::feed(QByteArrayView bytes) {
     qsizetype at = 0;
     while (m_buffer.size() - at >= lengthDigits) {
         const QByteArrayView digits = QByteArrayView(m_buffer).sliced(at, lengthDigits);
-        const qsizetype length = frameLength(digits);
+        const qsizetype length = hexLength(digits).value_or(-1);
         if (length < 0) {
             m_error = QStringLiteral("帧长度不是十六进制数：") +
                       QString::fromLatin1(digits.toByteArray().toPercentEncoding());

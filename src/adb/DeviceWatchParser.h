@@ -8,7 +8,8 @@
 #include <QString>
 #include <optional>
 
-// What `adb track-devices -l` writes: one frame per change of adb's device list, each four
+// What the adb server sends for `host:track-devices-l` after its OKAY (and what
+// `adb track-devices -l` writes): one frame per change of adb's device list, each four
 // hexadecimal digits giving the length and then that many bytes of rows in the form of
 // `adb devices -l` (no header; "0000" when no phone is listed).
 //

@@ -57,10 +57,16 @@ void AssistantController::State::setBusy(bool value, bool notifyListeners) {
     if (disposed || value == busy)
         return;
     busy = value;
-    // A frame that came during the operation is compared with the list the operation used.
-    if (!busy && frameWaiting && watch) {
-        QTimer::singleShot(0, watch.get(), [weak = weak_from_this()] {
-            if (const auto state = weak.lock())
+    // A frame that came during the operation is compared with the list the operation used; a
+    // grace that ended during it gets its listing.
+    if (!busy && (frameWaiting || listingDue)) {
+        QTimer::singleShot(0, listBell.get(), [weak = weak_from_this()] {
+            const auto state = weak.lock();
+            if (!state || state->busy)
+                return;
+            if (std::exchange(state->listingDue, false))
+                state->graceEnded();
+            else
                 state->considerFrame();
         });
     }
@@ -107,6 +113,8 @@ void AssistantController::State::dispose() {
     ++generation;
     if (backgroundTimer)
         backgroundTimer->stop();
+    if (graceTimer)
+        graceTimer->stop();
     endWatch();
     owner.clear();
 }
@@ -187,8 +195,12 @@ AssistantFailure AssistantController::describeFailure(const AdbCommandError& err
     return m_state->describeFailure(error, startup, duringGrant);
 }
 
-qint64 AssistantController::deviceWatchProcessId() const {
-    return m_state->watch ? m_state->watch->processId() : 0;
+bool AssistantController::deviceWatchRunning() const {
+    return m_state->watch && m_state->watch->running();
+}
+
+std::optional<QList<PhoneDevice>> AssistantController::trackedDevices() const {
+    return m_state->watchedList;
 }
 
 bool AssistantController::deviceWatchAlive() const {

@@ -36,6 +36,8 @@ public:
             &std::chrono::steady_clock::now;
         // adb's device tracking must report its first list within this long to count as up.
         std::chrono::milliseconds watchStartTimeout{8000};
+        // How long a phone that adb has just begun to list may stay in a handshake state.
+        std::chrono::milliseconds arrivalGrace{2000};
     };
 
     // Production: the bundle's adb, the built-in digest table, the fixed intervals.
@@ -69,10 +71,13 @@ public:
     // repair flows pass their flags.
     AssistantFailure describeFailure(const AdbCommandError& error, bool startup = false,
                                      bool duringGrant = false);
-    // The running `adb track-devices -l` child while the window waits for a phone; 0 when
-    // there is none. Alive once its first list has come: then the tick runs no adb.
-    qint64 deviceWatchProcessId() const;
+    // adb's device tracking, read from the adb server: running from a successful start until
+    // dispose (but for its back-off), alive once its first list has come: then the tick runs
+    // no adb.
+    bool deviceWatchRunning() const;
     bool deviceWatchAlive() const;
+    // The list of the tracking's latest frame; none while it is not alive.
+    std::optional<QList<PhoneDevice>> trackedDevices() const;
     // Increases with every operation that supersedes earlier ones (each detection among them).
     quint64 generation() const;
     // Operations started and not finished yet, counting those whose results disposal voided:

@@ -1,9 +1,12 @@
 #include "AdbCommandError.h"
 #include "AssistantControllerState.h"
 
+#include <QCoroSignal>
+#include <QProcessEnvironment>
+#include <algorithm>
+
 // Start-up, the listings of adb (on demand, and in the background while a phone is awaited),
-// adb's own device tracking while a phone is awaited, and what the USB bus shows while adb lists
-// no phone.
+// adb's own device tracking, and what the USB bus shows while adb lists no phone.
 
 namespace {
 
@@ -27,14 +30,18 @@ QCoro::Task<> AssistantController::State::start() {
         setBusy(true);
         setStage(AssistantStage::initializing);
         try {
-            co_await client->prepare();
+            const QString versionReport = co_await client->prepare();
             if (!disposed) {
                 log(QStringLiteral("手机连接组件初始化成功"));
+                serverVersion = serverVersionOfReport(versionReport);
+                watchRefused = false;
+                // Tracking runs from here on, so that the first detection already hears of a
+                // phone on its way in.
+                startBackgroundDetection();
                 co_await detect(true);
-                if (!disposed)
-                    startBackgroundDetection();
             }
         } catch (const AdbCommandError& error) {
+            stopBackgroundDetection();
             enterFailure(describeFailure(error, true));
         }
         setBusy(false);
@@ -99,47 +106,100 @@ QCoro::Task<> AssistantController::State::detect(bool manual,
         listed = co_await client->listDevices();
     if (!isCurrent(g))
         co_return;
-    devices = listed;
-    appStatus.reset();
-    logListingStates(listed);
 
-    if (manual || !preferredPhone) {
-        QList<PhoneDevice> ready;
-        bool anyUnauthorized = false;
-        bool anyOffline = false;
-        for (const PhoneDevice& device : listed) {
-            if (device.state == AdbDeviceState::ready)
-                ready.append(device);
-            anyUnauthorized = anyUnauthorized || device.state == AdbDeviceState::unauthorized;
-            anyOffline = anyOffline || device.state == AdbDeviceState::offline;
+    for (;;) {
+        devices = listed;
+        appStatus.reset();
+        logListingStates(listed);
+        const auto now = timing.clock();
+        const ListingJudgement judgement =
+            judgeListing(lastSeen, listed, arriving, now, timing.arrivalGrace);
+        lastSeen = listed;
+        arriving = judgement.arriving;
+        ListingVerdict verdict = judgement.verdict;
+        if (!manual && preferredPhone) {
+            if (const std::optional<ListingVerdict> awaited =
+                    judgeAwaitedPhone(*preferredPhone, listed, arriving, now, timing.arrivalGrace))
+                verdict = *awaited;
+            else
+                preferredPhone.reset(); // gone for good: the whole list decides
         }
-        if (ready.size() >= 2)
-            setStage(AssistantStage::chooseDevice);
-        else if (ready.size() == 1)
-            co_await inspectDevice(ready.first(), g);
-        else if (anyUnauthorized)
-            setStage(AssistantStage::phoneConfirmationRequired);
-        else if (anyOffline)
-            setStage(AssistantStage::connectionUnstable);
-        else if (!listed.isEmpty())
-            setStage(AssistantStage::unsupportedDeviceState);
-        else
-            setStage(AssistantStage::noDevice);
-        if (isCurrent(g))
-            followUsb(tick);
-        co_return;
-    }
-
-    // Waiting for one phone (after an interrupted revoke): the rest of the list is ignored.
-    const std::optional<PhoneDevice> wanted = findSamePhone(listed, *preferredPhone);
-    if (wanted && wanted->state == AdbDeviceState::ready) {
-        preferredPhone.reset();
-        co_await inspectDevice(*wanted, g);
-    } else {
-        stageForDevice(wanted);
+        if (verdict.kind != ListingVerdict::Kind::wait) {
+            if (graceTimer)
+                graceTimer->stop();
+            co_await act(verdict, g);
+            break;
+        }
+        if (!manual) {
+            // A card whose phone has gone cannot stay; nothing else is judged yet.
+            if (!waitsForPhone(stage))
+                setStage(AssistantStage::noDevice);
+            armGraceTimer(verdict.until);
+            break;
+        }
+        // A detection the user sees (scanning) waits for the phone within the operation: until
+        // the next list of the tracking, or the end of the grace, and then lists again.
+        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(verdict.until - now);
+        const auto rang = co_await qCoro(listBell.get(), &ListBell::rang,
+                                         std::max(remaining, std::chrono::milliseconds(1)));
+        if (!isCurrent(g))
+            co_return;
+        if (rang && watchedList) {
+            listed = *watchedList;
+        } else {
+            listed = co_await client->listDevices();
+            if (!isCurrent(g))
+                co_return;
+        }
     }
     if (isCurrent(g))
         followUsb(tick);
+}
+
+QCoro::Task<> AssistantController::State::act(ListingVerdict verdict, quint64 g) {
+    const auto self = shared_from_this();
+    switch (verdict.kind) {
+    case ListingVerdict::Kind::choose:
+        setStage(AssistantStage::chooseDevice);
+        break;
+    case ListingVerdict::Kind::inspect:
+        // Found: the wait for one phone is over.
+        preferredPhone.reset();
+        co_await inspectDevice(verdict.phone, g);
+        break;
+    case ListingVerdict::Kind::stage:
+        setStage(verdict.stage);
+        break;
+    case ListingVerdict::Kind::wait:
+        break;
+    }
+}
+
+void AssistantController::State::armGraceTimer(std::chrono::steady_clock::time_point until) {
+    if (!graceTimer) {
+        graceTimer.reset(new QTimer);
+        graceTimer->setSingleShot(true);
+        // Never before the grace ends: a coarse timer may fire early.
+        graceTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(graceTimer.get(), &QTimer::timeout, graceTimer.get(),
+                         [weak = weak_from_this()] {
+                             if (const auto state = weak.lock())
+                                 state->graceEnded();
+                         });
+    }
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(until - timing.clock());
+    graceTimer->start(std::max(delay, std::chrono::milliseconds(0)) + std::chrono::milliseconds(1));
+}
+
+// No new list came while a phone was on its way in: list again and decide.
+void AssistantController::State::graceEnded() {
+    if (disposed || !waitsForPhone(stage))
+        return;
+    if (busy) {
+        listingDue = true;
+        return;
+    }
+    refresh(false);
 }
 
 void AssistantController::State::startBackgroundDetection() {
@@ -156,17 +216,30 @@ void AssistantController::State::startBackgroundDetection() {
     keepWatch();
 }
 
+void AssistantController::State::stopBackgroundDetection() {
+    if (backgroundTimer)
+        backgroundTimer->stop();
+    keepWatch();
+}
+
 // While the watch is up the tick runs no adb: adb itself reports each change. The bus is still
-// read, and its time rule counts these ticks. Otherwise the tick lists as it always did.
+// read, and its time rule counts these ticks. Otherwise the tick lists as it always did, in the
+// stages that wait for a phone. In every stage it counts down the watch's back-off.
 void AssistantController::State::backgroundTick() {
-    if (disposed || !waitsForPhone(stage))
+    if (disposed)
         return;
     if (ticksBeforeWatch > 0)
         --ticksBeforeWatch;
     keepWatch();
-    if (busy)
+    if (busy || !waitsForPhone(stage))
         return;
-    if (watchAlive()) {
+    // adb's tracking does not report every step of a reconnecting phone (adb 29 sends no frame
+    // when a phone goes from "offline" to "unauthorized"): while one is listed in such a step,
+    // the tick lists as well.
+    const bool inHandshake = std::any_of(devices.begin(), devices.end(), [](const PhoneDevice& d) {
+        return isHandshakeWord(d.stateWord);
+    });
+    if (watchAlive() && !inHandshake) {
         if (stage == AssistantStage::noDevice)
             readUsb(true);
         return;
@@ -176,7 +249,7 @@ void AssistantController::State::backgroundTick() {
 
 void AssistantController::State::keepWatch() {
     const bool wanted =
-        !disposed && waitsForPhone(stage) && backgroundTimer && backgroundTimer->isActive();
+        !disposed && !watchRefused && backgroundTimer && backgroundTimer->isActive();
     if (!wanted)
         endWatch();
     else if (!watch && ticksBeforeWatch == 0)
@@ -184,19 +257,22 @@ void AssistantController::State::keepWatch() {
 }
 
 void AssistantController::State::startWatch() {
-    QString adb;
-    try {
-        adb = client->tool().executable();
-    } catch (const std::exception& error) {
-        watchEnded(QStringLiteral("无法启动：") + QString::fromUtf8(error.what()));
+    const AdbServerPlace place = adbServerPlace(QProcessEnvironment::systemEnvironment());
+    QString refusal = place.reason;
+    if (refusal.isEmpty() && !serverVersion)
+        refusal = QStringLiteral("连接组件的版本报告中没有服务版本");
+    if (!refusal.isEmpty()) {
+        // Nothing changes that before the next start: no retries, one line.
+        watchRefused = true;
+        log(QStringLiteral("手机连接组件的设备跟踪改为定时列出手机：") + refusal);
         return;
     }
-    watch.reset(new DeviceWatchProcess(adb, timing.watchStartTimeout));
-    DeviceWatchProcess* const started = watch.get();
-    // Queued: a frame may change the stage, which ends the watch; the watch's own signal must
-    // have returned by then. A call for a watch that has since been replaced is dropped.
+    watch.reset(new DeviceWatch(*place.port, *serverVersion, timing.watchStartTimeout));
+    DeviceWatch* const started = watch.get();
+    // Queued: a frame may change the stage; the watch's own signal must have returned by then.
+    // A call for a watch that has since been replaced is dropped.
     QObject::connect(
-        started, &DeviceWatchProcess::frame, started,
+        started, &DeviceWatch::frame, started,
         [weak = weak_from_this(), started](const QList<PhoneDevice>& listed) {
             const auto state = weak.lock();
             if (state && state->watch.get() == started)
@@ -204,7 +280,7 @@ void AssistantController::State::startWatch() {
         },
         Qt::QueuedConnection);
     QObject::connect(
-        started, &DeviceWatchProcess::ended, started,
+        started, &DeviceWatch::ended, started,
         [weak = weak_from_this(), started](const QString& reason) {
             const auto state = weak.lock();
             if (state && state->watch.get() == started)
@@ -237,7 +313,14 @@ void AssistantController::State::watchFrame(const QList<PhoneDevice>& listed) {
         }
     }
     watchedList = listed;
+    seeList(listed);
+    emit listBell->rang();
     considerFrame();
+}
+
+void AssistantController::State::seeList(const QList<PhoneDevice>& listed) {
+    arriving = followArrivals(lastSeen, listed, arriving, timing.clock());
+    lastSeen = listed;
 }
 
 // adb's tracking stopped: the tick lists again, at once, and tries the watch later.
@@ -255,16 +338,36 @@ void AssistantController::State::watchEnded(const QString& reason) {
         refresh(false);
 }
 
+// In the stages that wait for a phone every change counts. A card that offers an action on a
+// phone follows that phone: once it has left or is no longer in "device", detection runs again;
+// a phone that arrives changes nothing until the user acts. The other stages keep their result.
 void AssistantController::State::considerFrame() {
-    if (disposed || !watchedList || !waitsForPhone(stage))
+    if (disposed || !watchedList)
         return;
     if (busy) {
         frameWaiting = true;
         return;
     }
     frameWaiting = false;
-    if (*watchedList != devices)
+    if (waitsForPhone(stage)) {
+        if (*watchedList != devices)
+            refresh(false, *watchedList);
+    } else if (offersActionOnPhone(stage) && namedPhoneGone(namedPhones(), *watchedList)) {
         refresh(false, *watchedList);
+    }
+}
+
+QList<PhoneDevice> AssistantController::State::namedPhones() const {
+    QList<PhoneDevice> named;
+    if (stage == AssistantStage::chooseDevice) {
+        for (const PhoneDevice& device : devices) {
+            if (device.state == AdbDeviceState::ready)
+                named.append(device);
+        }
+    } else if (appStatus) {
+        named.append(appStatus->device);
+    }
+    return named;
 }
 
 // One line when the phones that adb lists outside "device" change, with adb's own word

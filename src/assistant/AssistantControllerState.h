@@ -9,9 +9,10 @@
 #include "AdbClient.h"
 #include "AppStatus.h"
 #include "AssistantController.h"
-#include "DeviceWatchProcess.h"
+#include "DeviceWatch.h"
 #include "DiagnosticsLog.h"
 #include "FailureDescription.h"
+#include "ListingJudgement.h"
 #include "UsbBus.h"
 #include "UsbSighting.h"
 
@@ -33,6 +34,14 @@ struct LaterDeleter {
         else
             delete object;
     }
+};
+
+// Rings when a new list of adb's device tracking has come: an operation that waits for a phone
+// on its way in wakes up at once instead of at the end of the grace.
+class ListBell : public QObject {
+    Q_OBJECT
+signals:
+    void rang();
 };
 
 // Everything the controller knows lives here, shared by the controller and by every running
@@ -70,10 +79,17 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     quint64 generation = 0;
     bool disposed = false;
     std::unique_ptr<QTimer, LaterDeleter> backgroundTimer;
-    // adb's device tracking while the stage waits for a phone; see keepWatch().
-    std::unique_ptr<DeviceWatchProcess, LaterDeleter> watch;
+    // The server version that the bundled adb expects (from its version report at start-up).
+    std::optional<int> serverVersion;
+    // adb's device tracking, read from the adb server, from a successful start until dispose;
+    // see keepWatch().
+    std::unique_ptr<DeviceWatch, LaterDeleter> watch;
+    // The server cannot be reached from here (another address, an unknown version): the ticks
+    // list instead, and the log said why once.
+    bool watchRefused = false;
     // The list of the watch's latest frame; none until the running watch's first frame.
     std::optional<QList<PhoneDevice>> watchedList;
+    std::unique_ptr<ListBell, LaterDeleter> listBell{new ListBell};
     // A frame came while an operation ran: looked at again when it ends.
     bool frameWaiting = false;
     // Ends of the watch since its last first frame, and the ticks to wait before the next try.
@@ -81,6 +97,13 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     int ticksBeforeWatch = 0;
     // The log says the watch is down (one line when it stops, one when it is back).
     bool watchDownLogged = false;
+    // The latest list seen (a listing or a frame), and the phones in it that are on their way in.
+    QList<PhoneDevice> lastSeen;
+    QList<ArrivingPhone> arriving;
+    // Fires when the grace of a phone on its way in ends; a background listing follows.
+    std::unique_ptr<QTimer, LaterDeleter> graceTimer;
+    // The grace ended while an operation ran: the listing follows when it ends.
+    bool listingDue = false;
     int pendingOperations = 0;
     // Change notifications sent so far; tells a quiet background poll whether screens saw it.
     quint64 notifications = 0;
@@ -132,17 +155,25 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
 
     // --- adb's device tracking (AssistantControllerDetection.cpp) ---
 
-    // Runs the watch in the waiting stages (unless it waits out its back-off), ends it in all
-    // others; called whenever the stage or the background detection changes.
+    // Runs the watch while background detection runs (unless it waits out its back-off or the
+    // server cannot be reached from here); called whenever the background detection changes.
     void keepWatch();
+    void stopBackgroundDetection();
     void startWatch();
     void endWatch();
     bool watchAlive() const;
     void watchFrame(const QList<PhoneDevice>& listed);
     void watchEnded(const QString& reason);
-    // Starts a background refresh when the latest frame differs from `devices`; while busy,
-    // notes it for the end of the operation.
+    // Starts a background refresh when the latest frame matters to the stage (see there); while
+    // busy, notes it for the end of the operation.
     void considerFrame();
+    // The phones whose card offers an action: the chooser's, or the inspected one.
+    QList<PhoneDevice> namedPhones() const;
+    // Remembers a list for the rule of time of phones on their way in.
+    void seeList(const QList<PhoneDevice>& listed);
+    QCoro::Task<> act(ListingVerdict verdict, quint64 g);
+    void armGraceTimer(std::chrono::steady_clock::time_point until);
+    void graceEnded();
 
     // --- reading a phone (AssistantControllerInspection.cpp) ---
 

@@ -1,9 +1,11 @@
 #pragma once
 
 // Shared by the controller tests: a temporary bundle whose adb is the scripted fake adb
-// (tests/support/fakeadb), scenario builders for the answers of a phone, and helpers that
-// read what the controller logged and which stages it went through.
+// (tests/support/fakeadb) beside a small adb server for device tracking
+// (tests/support/FakeAdbServer.h), scenario builders for the answers of a phone, and helpers
+// that read what the controller logged and which stages it went through.
 
+#include "../support/FakeAdbServer.h"
 #include "../support/fakeadb/FakeAdbCallLog.h"
 #include "AdbLocator.h"
 #include "AdbTool.h"
@@ -70,24 +72,16 @@ public:
         return on(pattern, QList<FakeResponse>{response});
     }
 
-    // `version` and `start-server` succeed; `track-devices -l` streams the frames the test
-    // releases, and says nothing until the first one.
+    // `version` and `start-server` succeed.
     FakeAdbScenario& preparable() {
         on(QStringLiteral("^version$"),
            answer(QStringLiteral("Android Debug Bridge version 1.0.41\nVersion 29.0.6-debian\n")));
         on(QStringLiteral("^start-server$"), answer(QString()));
-        return watching();
+        return *this;
     }
 
     FakeAdbScenario& listing(const QList<FakeResponse>& responses) {
         return on(QStringLiteral("^devices -l$"), responses);
-    }
-
-    // `track-devices -l` streams the frames that the test releases (FakeAdbBundle::release).
-    FakeAdbScenario& watching() {
-        m_rules.append(QJsonObject{{"match", QStringLiteral("^track-devices -l$")},
-                                   {"stream", QStringLiteral("watch")}});
-        return *this;
     }
 
     QJsonObject toJson() const { return {{"rules", m_rules}}; }
@@ -204,10 +198,17 @@ Q_DECLARE_METATYPE(ListedPhone)
 Q_DECLARE_METATYPE(FakePhone)
 
 // A temporary bundle: <root>/Bundle.app/Contents/{MacOS,Resources/platform-tools/adb}, the adb
-// being a copy of the fake, proven by a digest table made for that copy.
+// being a copy of the fake, proven by a digest table made for that copy. Its adb server for
+// device tracking listens on a port of its own, which ANDROID_ADB_SERVER_PORT names while the
+// bundle lives; it sends no list until the test releases one.
 class FakeAdbBundle {
 public:
     FakeAdbBundle() {
+        m_savedPort = qgetenv("ANDROID_ADB_SERVER_PORT");
+        m_hadPort = qEnvironmentVariableIsSet("ANDROID_ADB_SERVER_PORT");
+        if (!m_server.listen())
+            return;
+        qputenv("ANDROID_ADB_SERVER_PORT", QByteArray::number(m_server.port()));
         const QString contents = m_root.path() + QStringLiteral("/Bundle.app/Contents");
         m_tools = contents + QStringLiteral("/Resources/platform-tools");
         m_program = contents + QStringLiteral("/MacOS/AssistantShell");
@@ -225,7 +226,17 @@ public:
             QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
     }
 
-    bool isValid() const { return m_root.isValid() && !m_digest.isEmpty(); }
+    ~FakeAdbBundle() {
+        if (m_hadPort)
+            qputenv("ANDROID_ADB_SERVER_PORT", m_savedPort);
+        else
+            qunsetenv("ANDROID_ADB_SERVER_PORT");
+    }
+    FakeAdbBundle(const FakeAdbBundle&) = delete;
+    FakeAdbBundle& operator=(const FakeAdbBundle&) = delete;
+
+    bool isValid() const { return m_root.isValid() && !m_digest.isEmpty() && m_server.port() != 0; }
+    FakeAdbServer& server() { return m_server; }
     QString toolsPath() const { return m_tools; }
 
     void setScenario(const FakeAdbScenario& scenario) {
@@ -259,37 +270,19 @@ public:
         return count;
     }
 
-    // Releases the next frame of `track-devices -l`: adb's rows for these phones.
+    // Releases the next frame of adb's device tracking: adb's rows for these phones.
     void release(const QList<ListedPhone>& phones) {
         QString rows = deviceListing(phones);
         rows.remove(QStringLiteral("List of devices attached\n"));
         rows.chop(1); // the blank line that ends `adb devices -l`
-        QSaveFile file(m_tools + QStringLiteral("/watch.%1").arg(++m_frames));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(rows.toUtf8());
-        QVERIFY(file.commit());
+        m_server.release(rows.toUtf8());
     }
-    // Every running and later `track-devices -l` exits, as when the adb server goes away;
-    // `false` lets later ones run again.
-    void setWatchEnding(bool ending) {
-        const QString path = m_tools + QStringLiteral("/watch.end");
-        if (ending)
-            openGate(QStringLiteral("watch.end"));
-        else
-            QVERIFY(QFile::remove(path));
-    }
-    // The process ids of the `track-devices -l` calls so far, oldest first.
-    QList<qint64> watchProcessIds() const {
-        QFile file(m_tools + QStringLiteral("/watch.pids"));
-        QList<qint64> ids;
-        if (!file.open(QIODevice::ReadOnly))
-            return ids;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            if (!line.isEmpty())
-                ids.append(line.toLongLong());
-        }
-        return ids;
-    }
+    // Every open and later tracking connection is closed at once, as when the adb server goes
+    // away; `false` lets later ones run again.
+    void setWatchEnding(bool ending) { m_server.setClosing(ending); }
+    // Tracking requests so far, and those whose connection is still open.
+    int watchRequests() const { return m_server.trackingRequests(); }
+    int openWatches() const { return m_server.openTrackingConnections(); }
 
     void openGate(const QString& name) {
         QFile file(m_tools + QLatin1Char('/') + name);
@@ -301,26 +294,23 @@ private:
         return readFakeAdbCalls(m_tools + QLatin1Char('/') + name);
     }
 
+    FakeAdbServer m_server;
+    QByteArray m_savedPort;
+    bool m_hadPort = false;
     QTemporaryDir m_root;
-    int m_frames = 0;
     QString m_tools;
     QString m_program;
     QString m_digest;
 };
 
-// The calls besides adb's device tracking, which starts beside them in the waiting stages.
-inline QStringList besidesWatch(const QStringList& calls) {
-    QStringList kept;
-    for (const QString& call : calls) {
-        if (!call.startsWith(QLatin1String("track-devices")))
-            kept.append(call);
-    }
-    return kept;
-}
-
-// Short intervals so that background detection and the retry pause do not slow the tests.
+// Short intervals so that background detection, the retry pause and the grace of a phone on
+// its way in do not slow the tests.
 inline AssistantController::Timing quickTiming() {
-    return {std::chrono::milliseconds(100), std::chrono::milliseconds(50)};
+    AssistantController::Timing timing;
+    timing.backgroundInterval = std::chrono::milliseconds(100);
+    timing.retryDelay = std::chrono::milliseconds(50);
+    timing.arrivalGrace = std::chrono::milliseconds(300);
+    return timing;
 }
 
 // Background detection too slow to interfere: for tests that drive every detection.

@@ -50,8 +50,7 @@ private slots:
         QCOMPARE(controller.notice(), std::nullopt);
         QCOMPARE(controller.failure(), std::nullopt);
         QCOMPARE(logMessages(controller), QStringList{QStringLiteral("手机连接组件初始化成功")});
-        QCOMPARE(besidesWatch(bundle.calls()),
-                 (QStringList{"version", "start-server", "devices -l"}));
+        QCOMPARE(bundle.calls(), (QStringList{"version", "start-server", "devices -l"}));
 
         // Re-detecting with still no phone adds the hint.
         controller.refresh();
@@ -147,6 +146,8 @@ private slots:
         QCOMPARE(controller.appStatus(), std::nullopt);
     }
 
+    // A phone that adb lists offline at the first listing is on its way in: the detection waits
+    // out its handshake (listing again when the grace ends) instead of calling it unstable.
     void offlineThenReady() {
         FakeAdbBundle bundle;
         QVERIFY(bundle.isValid());
@@ -160,9 +161,9 @@ private slots:
 
         controller.start();
         WAIT_FOR_STAGE(controller, Stage::ready);
-        QCOMPARE(recorder.stages(),
-                 (QList<Stage>{Stage::initializing, Stage::scanning, Stage::connectionUnstable,
-                               Stage::checkingPhone, Stage::ready}));
+        QCOMPARE(recorder.stages(), (QList<Stage>{Stage::initializing, Stage::scanning,
+                                                  Stage::checkingPhone, Stage::ready}));
+        QCOMPARE(bundle.countCalls(QStringLiteral("^devices -l$")), 2);
     }
 
     void oneReadyPhoneWins() {
@@ -508,8 +509,7 @@ private slots:
 
         controller.start();
         WAIT_FOR_STAGE(controller, Stage::noDevice);
-        QCOMPARE(besidesWatch(bundle.calls()),
-                 (QStringList{"version", "version", "start-server", "devices -l"}));
+        QCOMPARE(bundle.calls(), (QStringList{"version", "version", "start-server", "devices -l"}));
         QCOMPARE(controller.failure(), std::nullopt);
         QCOMPARE(controller.stageBeforeFailure(), std::nullopt);
     }

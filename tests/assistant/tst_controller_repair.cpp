@@ -334,7 +334,7 @@ private slots:
         controller.revoke();
         QCOMPARE(controller.pendingOperations(), 0);
         QCOMPARE(recorder.notifications(), 0);
-        QCOMPARE(besidesWatch(bundle.calls()).size(), 3);
+        QCOMPARE(bundle.calls().size(), 3);
     }
 
 private:

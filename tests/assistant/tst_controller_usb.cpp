@@ -162,7 +162,7 @@ private slots:
         FakeAdbScenario scenario;
         const QString serial = QStringLiteral("A1B2C3D4E5");
         scenario.preparable().listing(
-            {listingOf({}), listingOf({}), listingOf({{serial, "authorizing"}}), listingOf({})});
+            {listingOf({}), listingOf({}), listingOf({{serial, "unauthorized"}}), listingOf({})});
         bundle.setScenario(scenario);
         const auto bus = std::make_shared<DescribedBus>();
         bus->devices = QList<UsbDeviceInfo>{vivoDebugging()};

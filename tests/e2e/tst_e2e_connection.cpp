@@ -40,12 +40,9 @@ private slots:
         QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready")), qPrintable(phone.error()));
         WAIT_FOR_STAGE(*controller, AssistantStage::ready);
 
-        // A manual detection would have shown `scanning` again. adb's device tracking reports
-        // the connection's handshake too (the phone "offline" for a moment), which the window
-        // then shows for that moment.
-        QList<AssistantStage> stages = trail.stages();
-        stages.removeAll(AssistantStage::connectionUnstable);
-        QCOMPARE(stages,
+        // A manual detection would have shown `scanning` again. adb reports every step of the
+        // phone's handshake (offline, authorizing), and the window shows none of them.
+        QCOMPARE(trail.stages(),
                  (QList<AssistantStage>{AssistantStage::initializing, AssistantStage::scanning,
                                         AssistantStage::noDevice, AssistantStage::checkingPhone,
                                         AssistantStage::ready}));
@@ -62,6 +59,26 @@ private slots:
         QCOMPARE(status->versionName, std::optional<QString>(QStringLiteral("4.6.0")));
         QCOMPARE(status->versionCode, std::optional<qint64>(1300));
         QVERIFY(permissionChanges(phone).isEmpty());
+    }
+
+    // A phone that has not allowed this computer, plugged in while the window waits: asked to
+    // allow at once, never called unstable on its way in.
+    void unallowedPhoneConnectedLater() {
+        IsolatedAdbServer adb;
+        START_ADB_SERVER(adb);
+        const auto controller = bundledController();
+        StageTrail trail(*controller);
+        controller->start();
+        WAIT_FOR_STAGE(*controller, AssistantStage::noDevice);
+
+        SimulatedPhone phone(adb);
+        QVERIFY2(phone.start(QStringLiteral("unauthorized"), {}, QStringLiteral("unauthorized")),
+                 qPrintable(phone.error()));
+        WAIT_FOR_STAGE(*controller, AssistantStage::phoneConfirmationRequired);
+        QCOMPARE(trail.stages(),
+                 (QList<AssistantStage>{AssistantStage::initializing, AssistantStage::scanning,
+                                        AssistantStage::noDevice,
+                                        AssistantStage::phoneConfirmationRequired}));
     }
 
     // The phone waits for the user to allow this computer; once allowed, the background
@@ -113,8 +130,9 @@ private slots:
         QVERIFY(!trail.stages().contains(AssistantStage::failure));
     }
 
-    // Trust withdrawn on the phone after the check: the repair's fresh listing shows the phone
-    // unauthorized, and the assistant asks for the confirmation again instead of granting.
+    // Trust withdrawn on the phone after the check: the ready card sees its phone stop being
+    // "device" and the window asks for the confirmation again by itself; "开始修复" has nothing
+    // left to act on, and nothing is granted.
     void trustWithdrawnBeforeRepair() {
         IsolatedAdbServer adb;
         START_ADB_SERVER(adb);
@@ -125,9 +143,9 @@ private slots:
         WAIT_FOR_STAGE(*controller, AssistantStage::ready);
 
         QVERIFY(phone.setAuthorized(false));
-        QVERIFY2(phone.waitForState(QStringLiteral("unauthorized")), qPrintable(phone.state()));
-        controller->repair();
         WAIT_FOR_STAGE(*controller, AssistantStage::phoneConfirmationRequired);
+        controller->repair();
+        QCOMPARE(controller->stage(), AssistantStage::phoneConfirmationRequired);
         QVERIFY(permissionChanges(phone).isEmpty());
         QCOMPARE(grantedUsers(phone), QSet<int>{});
     }

@@ -63,6 +63,35 @@ QByteArray adbMessage(quint32 command, quint32 arg0, quint32 arg1, const QByteAr
 
 constexpr quint32 cnxnWord = 0x4e584e43;
 constexpr quint32 openWord = 0x4e45504f;
+constexpr quint32 authWord = 0x48545541;
+
+struct ReadMessage {
+    quint32 command = 0;
+    quint32 arg0 = 0;
+    QByteArray payload;
+};
+
+// The phone's next message on a raw connection, or none within the time.
+std::optional<ReadMessage> readMessage(QTcpSocket& socket, QByteArray& buffer) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (buffer.size() >= 24) {
+            const quint32 length = qFromLittleEndian<quint32>(buffer.constData() + 12);
+            if (buffer.size() >= 24 + qsizetype(length)) {
+                ReadMessage message{qFromLittleEndian<quint32>(buffer.constData()),
+                                    qFromLittleEndian<quint32>(buffer.constData() + 4),
+                                    buffer.mid(24, length)};
+                buffer.remove(0, 24 + length);
+                return message;
+            }
+        }
+        if (!socket.waitForReadyRead(1000) && socket.state() != QAbstractSocket::ConnectedState)
+            return std::nullopt;
+        buffer += socket.readAll();
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -492,6 +521,44 @@ private slots:
         QVERIFY(!reply.ok);
         QVERIFY(!reply.error.isEmpty());
         QCOMPARE(phone->control(QStringLiteral("state")).lines.value(0), before);
+    }
+
+    // Every connection starts with a token to sign, as on a real phone; an allowed phone takes
+    // any signature, one that has not allowed this computer asks for another.
+    void handshakeStartsWithAToken_data() {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("listedAs");
+        QTest::addColumn<quint32>("afterSignature");
+        QTest::newRow("allowed") << "xiaomi-hyperos-ready"
+                                 << "device" << cnxnWord;
+        QTest::newRow("not allowed") << "unauthorized"
+                                     << "unauthorized" << authWord;
+    }
+    void handshakeStartsWithAToken() {
+        QFETCH(QString, scenario);
+        QFETCH(QString, listedAs);
+        QFETCH(quint32, afterSignature);
+        SimulatedPhone phone(m_adb);
+        QVERIFY2(phone.start(scenario, {}, listedAs), qPrintable(phone.error()));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, phone.adbPort());
+        QVERIFY(socket.waitForConnected(10000));
+        QByteArray buffer;
+        socket.write(adbMessage(cnxnWord, 0x01000001, 4096, "host::features=shell_v2,cmd"));
+        const std::optional<ReadMessage> token = readMessage(socket, buffer);
+        QVERIFY(token);
+        QCOMPARE(token->command, authWord);
+        QCOMPARE(token->arg0, quint32(1)); // a token
+        QCOMPARE(token->payload.size(), 20);
+
+        socket.write(adbMessage(authWord, 2, 0, QByteArray(256, 'x'))); // no real signature
+        const std::optional<ReadMessage> answer = readMessage(socket, buffer);
+        QVERIFY(answer);
+        QCOMPARE(answer->command, afterSignature);
+        if (afterSignature == cnxnWord)
+            QVERIFY2(answer->payload.startsWith("device::"), answer->payload.constData());
+        else
+            QCOMPARE(answer->arg0, quint32(1));
     }
 
     void unauthorizedPhone() {

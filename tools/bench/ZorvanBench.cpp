@@ -3,16 +3,18 @@
 //   start-up        process start to the first frame: AssistantShell / a minimal Qt Quick window
 //   memory RSS      peak resident memory 2 s after the first frame, same starts
 //   memory private  private memory (Private_Clean + Private_Dirty) at the same moment: what the
-//                   process alone costs, without the shared pages of libraries and fonts; the
-//                   live watch child's RSS and private memory, read then too, on a line of its own
+//                   process alone costs, without the shared pages of libraries and fonts; how
+//                   many adb children live then (device tracking reads the adb server itself,
+//                   so none should), on a line of its own
 //   inspection      phone listed to stage ready, real adb and the phone simulator: the controller /
 //                   the same adb commands run back to back by a shell script
 //   reaction        the phone allows the computer at a random moment of the 2-s period, while
 //                   the window waits in phoneConfirmationRequired: until the stage is ready /
 //                   until `adb wait-for-device` (started beforehand) has returned and a shell
 //                   script has then run the inspection's adb commands
-//   waiting         CPU time over 60 s in noDevice: AssistantShell (with its adb runs and its
-//                   live `adb track-devices` child) / 30 plain `adb devices -l` runs, four ways:
+//   waiting         CPU time over 60 s in noDevice: AssistantShell (with its adb runs, any live
+//                   adb child, and its device tracking, which reads the adb server in the
+//                   process itself) / 30 plain `adb devices -l` runs, four ways:
 //                   the window visible offscreen with the software renderer; visible on an X server
 //                   with the renderer that the shell picks there, as a Linux user gets it; visible
 //                   on that X server forced to OpenGL with the threaded render loop, as on a
@@ -134,8 +136,7 @@ std::optional<CpuTime> cpuTime(qint64 pid) {
     return cpuTimeFrom(QStringLiteral("/proc/%1/stat").arg(pid));
 }
 
-// The live children of a process (the assistant's `adb track-devices -l` among them), from each
-// thread's list of children.
+// The live children of a process, from each thread's list of children.
 QList<qint64> childrenOf(qint64 pid) {
     QList<qint64> children;
     const QStringList threads =
@@ -152,14 +153,15 @@ QList<qint64> childrenOf(qint64 pid) {
     return children;
 }
 
-// The live child that runs `adb track-devices`, when there is one.
-std::optional<qint64> watchChildOf(qint64 pid) {
+// The live children that run adb.
+int adbChildrenOf(qint64 pid) {
+    int count = 0;
     for (const qint64 child : childrenOf(pid)) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(child));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("track-devices"))
-            return child;
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("adb"))
+            ++count;
     }
-    return std::nullopt;
+    return count;
 }
 
 // CPU time of the live children, not yet counted in the parent's reaped-children time.
@@ -179,7 +181,7 @@ struct WaitingCounters {
     CpuTime process;
     double guiThread = 0;
     qint64 guiWakeUps = 0;
-    // Its live children (the watch), whose time is not in `process.children` until reaped.
+    // Its live children (an adb run), whose time is not in `process.children` until reaped.
     double liveChildren = 0;
 };
 
@@ -260,9 +262,8 @@ struct WindowStart {
     double firstFrameMs = 0;
     double peakMiB = 0;
     double privateMiB = 0;
-    // The live `adb track-devices` child at the same moment, when there is one.
-    std::optional<double> watchRssMiB;
-    std::optional<double> watchPrivateMiB;
+    // The live adb children at the same moment.
+    int adbChildren = 0;
 };
 
 std::optional<WindowStart> startWindow(const QString& program,
@@ -301,16 +302,9 @@ std::optional<WindowStart> startWindow(const QString& program,
         process.readAllStandardError();
         const std::optional<double> peak = peakResidentMiB(process.processId());
         const std::optional<double> unique = privateMiB(process.processId());
-        std::optional<double> watchRss, watchPrivate;
-        if (const std::optional<qint64> watch = watchChildOf(process.processId())) {
-            if (const std::optional<qint64> kib = statusField(
-                    QStringLiteral("/proc/%1/status").arg(*watch), QStringLiteral("VmRSS")))
-                watchRss = double(*kib) / 1024;
-            watchPrivate = privateMiB(*watch);
-        }
+        const int adbChildren = adbChildrenOf(process.processId());
         if (peak && unique)
-            result =
-                WindowStart{double(*frameAt - startedAt), *peak, *unique, watchRss, watchPrivate};
+            result = WindowStart{double(*frameAt - startedAt), *peak, *unique, adbChildren};
     }
     process.kill();
     process.waitForFinished();
@@ -398,7 +392,7 @@ public:
         const QProcessEnvironment environment =
             windowEnvironment(m_environment, Screen::offscreen, {});
         QList<double> shellFrames, minimalFrames, shellPeak, minimalPeak, shellOwn, minimalOwn;
-        QList<double> watchRss, watchPrivate;
+        QList<double> adbChildren;
         constexpr int settleMs = 2000;
         // The first start of each fills the file cache; it is not counted.
         startWindow(m_shell, environment, 200);
@@ -417,19 +411,15 @@ public:
             minimalPeak << minimal->peakMiB;
             shellOwn << shell->privateMiB;
             minimalOwn << minimal->privateMiB;
-            if (shell->watchRssMiB && shell->watchPrivateMiB) {
-                watchRss << *shell->watchRssMiB;
-                watchPrivate << *shell->watchPrivateMiB;
-            }
+            adbChildren << shell->adbChildren;
         }
-        // Not part of the ratios (the baseline has no such child), but part of the cost.
-        say(watchRss.isEmpty()
-                ? QStringLiteral("memory: no live adb track-devices child at the reading")
-                : QStringLiteral("memory: adb track-devices child RSS %1 MiB, private %2 MiB "
-                                 "(medians of %3)")
-                      .arg(median(watchRss), 0, 'f', 1)
-                      .arg(median(watchPrivate), 0, 'f', 1)
-                      .arg(watchRss.size()));
+        // Not part of the ratios (the baseline has none), but it would be part of the cost.
+        say(QStringLiteral("memory: at most %1 live adb children at the reading (%2 starts; "
+                           "device tracking reads the adb server in the process)")
+                .arg(adbChildren.isEmpty()
+                         ? 0
+                         : *std::max_element(adbChildren.begin(), adbChildren.end()))
+                .arg(adbChildren.size()));
         const auto fill = [this](Ratio& ratio, const QString& what, const QList<double>& shell,
                                  const QList<double>& minimal, const char* unit, int decimals) {
             ratio.detail = QStringLiteral("%1 %2 %3 / %4 %3 (medians of %5)")
@@ -710,11 +700,11 @@ public:
         const double ownSeconds = after->process.own - before->process.own;
         const double guiSeconds = after->guiThread - before->guiThread;
         const double adbSeconds = after->process.children - before->process.children;
-        const double watchSeconds = after->liveChildren - before->liveChildren;
-        const double assistantSeconds = ownSeconds + adbSeconds + watchSeconds;
+        const double childSeconds = after->liveChildren - before->liveChildren;
+        const double assistantSeconds = ownSeconds + adbSeconds + childSeconds;
         QString detail =
             QStringLiteral("CPU %1 s / %2 s over %3 s: GUI thread %4 s (woken %5 "
-                           "times/s), other threads %6 s, adb runs %7 s, live watch %8 s")
+                           "times/s), other threads %6 s, adb runs %7 s, live adb children %8 s")
                 .arg(assistantSeconds, 0, 'f', 2)
                 .arg(*plainSeconds, 0, 'f', 2)
                 .arg(m_waitSeconds)
@@ -722,7 +712,7 @@ public:
                 .arg(double(after->guiWakeUps - before->guiWakeUps) / m_waitSeconds, 0, 'f', 1)
                 .arg(std::max(0.0, ownSeconds - guiSeconds), 0, 'f', 2)
                 .arg(adbSeconds, 0, 'f', 2)
-                .arg(watchSeconds, 0, 'f', 2);
+                .arg(childSeconds, 0, 'f', 2);
         detail += QStringLiteral("; %1 frames/s")
                       .arg(frames ? QString::number(*frames, 'f', 1) : QStringLiteral("?"));
         detail += QStringLiteral("; ") + renderer;

@@ -150,14 +150,11 @@ void AdbTransport::handle(quint32 command, quint32 arg0, quint32 arg1, const QBy
         m_hostVersion = arg0;
         m_payloadLimit =
             arg1 == 0 ? defaultPayloadLimit : std::clamp<quint32>(arg1, 256, maxPayload);
-        // A phone that checks keys always sends a token first; this one skips it when it has
-        // nothing to decide.
-        if (m_device.authorized() && !m_device.stallsAtAuth()) {
-            sendConnect();
-        } else {
-            m_state = State::authenticating;
-            sendToken();
-        }
+        // As a real phone does, every connection starts with a token to sign, so that adb
+        // goes through its own "authorizing" step; an allowed computer's signature is then
+        // accepted whatever it is (no key is checked).
+        m_state = State::authenticating;
+        sendToken();
         return;
     case auth:
         if (m_state != State::authenticating && m_state != State::waitingForUser)

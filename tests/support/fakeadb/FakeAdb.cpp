@@ -9,13 +9,7 @@
 // holds the answer back until a file of that name exists in the folder. Every call is
 // appended to fakeadb-calls.log as a JSON array of its arguments when it starts, and to
 // fakeadb-finished.log when it has answered. A call no rule matches fails with exit code 1.
-//
-// Streaming, for `track-devices -l`: a rule {"match": ..., "stream": "<name>"} makes the call
-// write adb's frames (four hexadecimal digits of length, then the rows) as the test releases
-// them: the rows of frame N are the file <name>.N (N = 1, 2, ...). A new call first writes the
-// newest frame released so far, as adb starts with the current list, then waits for the next
-// one. It appends its process id to <name>.pids, and exits with 0 (adb's client when the
-// server went away) once a file <name>.end exists. Until <name>.1 exists it writes nothing.
+
 #include "FakeAdbCallLog.h"
 
 #include <QCoreApplication>
@@ -93,31 +87,7 @@ int main(int argc, char** argv) {
     }
 
     int exitCode = 1;
-    const QString stream = rule.value(QStringLiteral("stream")).toString();
-    if (!stream.isEmpty()) {
-        appendTo(folder.filePath(stream + QStringLiteral(".pids")),
-                 QByteArray::number(QCoreApplication::applicationPid()) + '\n');
-        const auto frameFile = [&](int n) {
-            return folder.filePath(stream + QLatin1Char('.') + QString::number(n));
-        };
-        int next = 1;
-        while (QFile::exists(frameFile(next + 1)))
-            ++next;
-        while (!QFile::exists(folder.filePath(stream + QStringLiteral(".end")))) {
-            QFile file(frameFile(next));
-            if (!file.open(QIODevice::ReadOnly)) {
-                QThread::msleep(5);
-                continue;
-            }
-            const QByteArray rows = file.readAll();
-            const QByteArray frame =
-                QByteArray::number(rows.size(), 16).rightJustified(4, '0') + rows;
-            std::fwrite(frame.constData(), 1, size_t(frame.size()), stdout);
-            std::fflush(stdout);
-            ++next;
-        }
-        exitCode = 0;
-    } else if (rule.isEmpty()) {
+    if (rule.isEmpty()) {
         writeAll(stderr, QStringLiteral("fakeadb: unscripted command: ") + joined + '\n');
     } else {
         const QJsonArray responses = rule.value(QStringLiteral("responses")).toArray();
