@@ -36,6 +36,16 @@ usage() {
     exit 2
 }
 
+# This very command, quoted for a shell, for the Xvfb advice below.
+command_line="$0"
+for argument in "$@"; do
+    if [[ $argument =~ ^[A-Za-z0-9_./:=,+-]+$ ]]; then
+        command_line+=" $argument"
+    else
+        command_line+=" '$(printf '%s' "$argument" | sed "s/'/'\\\\''/g")'"
+    fi
+done
+
 scenario_file=""
 if [[ $# -ge 1 && $1 != -* ]]; then
     if [[ -f $1 ]]; then
@@ -83,6 +93,20 @@ if [[ -n $usb_file ]]; then
     fi
     umockdev_run=(umockdev-run --device "$usb_file" --)
 fi
+# The window needs a display: without one Qt aborts only after the simulator and adb have started.
+# A platform chosen in QT_QPA_PLATFORM that needs none (offscreen, vnc, …) is left to Qt.
+if [[ $(uname -s) == Linux && -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+    needs_display=true
+    IFS=';' read -r -a platforms <<<"${QT_QPA_PLATFORM:-}"
+    for platform in ${platforms[@]+"${platforms[@]}"}; do
+        platform="${platform%%:*}"
+        [[ $platform == xcb || $platform == wayland* ]] || needs_display=false
+    done
+    if $needs_display; then
+        echo "no display (neither DISPLAY nor WAYLAND_DISPLAY is set), and the assistant's window needs one; without a desktop, run under Xvfb: xvfb-run -a $command_line" >&2
+        exit 1
+    fi
+fi
 
 bundle=""
 for name in ZorvanAutoAssistant.app AssistantShell.app; do
@@ -94,7 +118,7 @@ done
 simulator="$build/tools/phone-simulator/phone-simulator"
 if [[ -z $bundle || ! -x $simulator ]]; then
     echo "no built assistant or phone simulator in $build; build first:" >&2
-    echo "  cmake --preset default && cmake --build --preset default" >&2
+    echo "  cmake --preset default && cmake --build --preset assistant" >&2
     exit 1
 fi
 assistant="$bundle/Contents/MacOS/AssistantShell"
