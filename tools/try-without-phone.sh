@@ -12,7 +12,8 @@
 # --usb runs the assistant under umockdev-run with the USB devices that BUS describes (a file
 # name from tests/data/usb without .umockdev, or a path); the adb server and the simulator
 # stay outside, so adb does not see them. Without SCENARIO adb lists no phone at all.
-# Needs the default build (build/default); ZORVAN_BUILD_DIR names another build folder.
+# Needs the default build (build/default); ZORVAN_BUILD_DIR names another build folder. On Linux
+# it needs a display too, and without one says how to run it under Xvfb, before starting anything.
 # Runs under macOS's /bin/bash 3.2: arrays that may be empty are expanded as
 # ${a[@]+"${a[@]}"} (set -u rejects "${a[@]}" of an empty array before bash 4.4), and the
 # simulator's input is the fixed descriptor 9 (exec {fd}> needs bash 4.1).
