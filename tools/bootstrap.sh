@@ -27,6 +27,13 @@ if [ "$(uname -s)" = Darwin ]; then
     if [ ${#missing_casks[@]} -gt 0 ]; then
         brew install --cask "${missing_casks[@]}"
     fi
+    # ${a[@]+...}: an empty array under set -u is an error before bash 4.4 (macOS has 3.2).
+    installed=(${missing_formulae[@]+"${missing_formulae[@]}"} ${missing_casks[@]+"${missing_casks[@]}"})
+    if [ ${#installed[@]} -gt 0 ]; then
+        echo "tools/bootstrap.sh: installed ${installed[*]}"
+    else
+        echo "tools/bootstrap.sh: nothing was missing (${formulae[*]} ${casks[*]} are installed)"
+    fi
     exit 0
 fi
 
@@ -65,4 +72,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     "${sudo_cmd[@]}" apt-get update
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
+    echo "tools/bootstrap.sh: installed ${missing[*]}"
+else
+    echo "tools/bootstrap.sh: nothing was missing (all ${#packages[@]} Debian packages are installed)"
 fi

@@ -12,7 +12,8 @@
 # --usb runs the assistant under umockdev-run with the USB devices that BUS describes (a file
 # name from tests/data/usb without .umockdev, or a path); the adb server and the simulator
 # stay outside, so adb does not see them. Without SCENARIO adb lists no phone at all.
-# Needs the default build (build/default); ZORVAN_BUILD_DIR names another build folder.
+# Needs the default build (build/default); ZORVAN_BUILD_DIR names another build folder. On Linux
+# it needs a display too, and without one says how to run it under Xvfb, before starting anything.
 # Runs under macOS's /bin/bash 3.2: arrays that may be empty are expanded as
 # ${a[@]+"${a[@]}"} (set -u rejects "${a[@]}" of an empty array before bash 4.4), and the
 # simulator's input is the fixed descriptor 9 (exec {fd}> needs bash 4.1).
@@ -35,6 +36,16 @@ usage() {
     done
     exit 2
 }
+
+# This very command, quoted for a shell, for the Xvfb advice below.
+command_line="$0"
+for argument in "$@"; do
+    if [[ $argument =~ ^[A-Za-z0-9_./:=,+-]+$ ]]; then
+        command_line+=" $argument"
+    else
+        command_line+=" '$(printf '%s' "$argument" | sed "s/'/'\\\\''/g")'"
+    fi
+done
 
 scenario_file=""
 if [[ $# -ge 1 && $1 != -* ]]; then
@@ -83,6 +94,20 @@ if [[ -n $usb_file ]]; then
     fi
     umockdev_run=(umockdev-run --device "$usb_file" --)
 fi
+# The window needs a display: without one Qt aborts only after the simulator and adb have started.
+# A platform chosen in QT_QPA_PLATFORM that needs none (offscreen, vnc, …) is left to Qt.
+if [[ $(uname -s) == Linux && -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+    needs_display=true
+    IFS=';' read -r -a platforms <<<"${QT_QPA_PLATFORM:-}"
+    for platform in ${platforms[@]+"${platforms[@]}"}; do
+        platform="${platform%%:*}"
+        [[ $platform == xcb || $platform == wayland* ]] || needs_display=false
+    done
+    if $needs_display; then
+        echo "no display (neither DISPLAY nor WAYLAND_DISPLAY is set), and the assistant's window needs one; without a desktop, run under Xvfb: xvfb-run -a $command_line" >&2
+        exit 1
+    fi
+fi
 
 bundle=""
 for name in ZorvanAutoAssistant.app AssistantShell.app; do
@@ -94,7 +119,7 @@ done
 simulator="$build/tools/phone-simulator/phone-simulator"
 if [[ -z $bundle || ! -x $simulator ]]; then
     echo "no built assistant or phone simulator in $build; build first:" >&2
-    echo "  cmake --preset default && cmake --build --preset default" >&2
+    echo "  cmake --preset default && cmake --build --preset assistant" >&2
     exit 1
 fi
 assistant="$bundle/Contents/MacOS/AssistantShell"

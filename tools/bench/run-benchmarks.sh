@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Builds the default preset's assistant and the benchmarks, then prints every ratio:
 #   tools/bench/run-benchmarks.sh [build dir, default build/default] [zorvan-bench options]
+# e.g. tools/bench/run-benchmarks.sh --only start-up,inspection (the folder may be left out).
 # Start-up, memory and the first waiting row render offscreen with Qt Quick's software
 # renderer: the same single-threaded path for the assistant and its baseline, on any machine.
 # The other waiting rows need an X server: the script starts an Xvfb of its own (no GPU: Mesa's
 # software OpenGL where a row forces OpenGL) unless --only leaves them all out.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build="${1:-build/default}"
-shift || true
+build=build/default
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+    build="$1"
+    shift
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
+    if [ "$build" != build/default ]; then
+        echo "$build is not a configured build folder (cmake -B $build first)" >&2
+        exit 1
+    fi
     cmake --preset default
 fi
 cmake --build "$build" --target zorvan-bench
