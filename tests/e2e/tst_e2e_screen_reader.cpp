@@ -224,7 +224,10 @@ private slots:
             return;
         QVERIFY(waitToHear(QStringLiteral("Zorvan已具备自动恢复能力"), launched));
         QVERIFY(tabTo(QStringLiteral("高级选项")));
+        // The section says what it did.
+        const qsizetype opened = heard().size();
         key(QStringLiteral("space"));
+        QVERIFY(waitToHear(QStringLiteral("高级选项，已展开"), opened));
         QVERIFY(tabTo(QStringLiteral("撤销修复能力")));
 
         const qsizetype before = heard().size();
@@ -235,11 +238,92 @@ private slots:
         QVERIFY(said(QStringLiteral("撤销修复能力？"), before));
         settleOrca();
         QCOMPARE(heard().mid(before).join(QLatin1Char('\n')).count(warning), 1);
-        // Escape leaves it without a result: nothing was revoked.
+        // Escape leaves it without a result: nothing was revoked. The focus is back on the
+        // button that opened it, and that is said though no key moved it inside.
+        const qsizetype escaped = heard().size();
         key(QStringLiteral("Escape"));
+        QVERIFY(waitToHear(QStringLiteral("已回到“撤销修复能力”"), escaped));
         settleOrca();
         QVERIFY2(!phone.commands().join(QLatin1Char('\n')).contains(QStringLiteral("pm revoke")),
                  qPrintable(phone.commands().join(QLatin1Char('\n'))));
+    }
+
+    // The OPPO failure card read step by step with Tab: the refused grant is heard, then from
+    // the retry button each Tab says the next step of the advice, number first.
+    void failureAdviceIsReadStepByStep() {
+        IsolatedAdbServer adb;
+        QVERIFY2(adb.start(), qPrintable(adb.error()));
+        SimulatedPhone phone(adb);
+        QVERIFY2(phone.start(QStringLiteral("oppo-coloros16-grant-refused")),
+                 qPrintable(phone.error()));
+
+        Background assistant;
+        const qsizetype launched = heard().size();
+        launch(assistant, adb);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitToHear(QStringLiteral("手机已连接，可以开始修复"), launched));
+        QElapsedTimer readyShown;
+        readyShown.start();
+        QVERIFY(tabTo(QStringLiteral("开始修复")));
+        waitOut(readyShown, returnSettle);
+        const qsizetype before = heard().size();
+        key(QStringLiteral("Return"));
+        QVERIFY(waitToHear(QStringLiteral("ColorOS 16 隐藏了授权所需的开关"), before));
+        settleOrca();
+
+        // The focus is on the retry button: Tab reads the advice's heading, then each step.
+        const QStringList advice{
+            QStringLiteral("按以下顺序检查"),
+            QStringLiteral("第 1 步：在手机设置中把系统语言切换为 English"),
+            QStringLiteral("第 2 步：进入开发者选项（Developer options），打开“Disable system "
+                           "optimization”"),
+            QStringLiteral("第 3 步：拔掉数据线重新连接，然后回到助手重新修复"),
+            QStringLiteral("第 4 步：修复完成后，可以把系统语言改回中文"),
+        };
+        for (const QString& line : advice) {
+            const QString said = saidAfterKey(QStringLiteral("Tab"));
+            QVERIFY2(said.contains(line),
+                     qPrintable(QStringLiteral("Tab said \"%1\", not \"%2\"").arg(said, line)));
+        }
+        QVERIFY(saidAfterKey(QStringLiteral("Tab")).contains(QStringLiteral("打开连接教程")));
+    }
+
+    // Choosing a brand is heard as a choice: in the tutorial Tab comes to the chosen brand, a
+    // radio button heard as selected, and the down arrow chooses the next one, heard as
+    // selected with the steps that changed.
+    void brandChoiceIsHeard() {
+        IsolatedAdbServer adb;
+        QVERIFY2(adb.start(), qPrintable(adb.error()));
+        SimulatedPhone phone(adb);
+        QVERIFY2(phone.start(QStringLiteral("xiaomi-hyperos-ready")), qPrintable(phone.error()));
+
+        Background assistant;
+        const qsizetype launched = heard().size();
+        launch(assistant, adb);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitToHear(QStringLiteral("手机已连接，可以开始修复"), launched));
+        QVERIFY(tabTo(QStringLiteral("连接教程")));
+        qsizetype before = heard().size();
+        key(QStringLiteral("space"));
+        QVERIFY(waitToHear(QStringLiteral("选择手机品牌，按照步骤打开 USB 调试"), before));
+        // Orca reads the dialog as the focus first comes into it: the brand must be heard as
+        // the radio button that Tab reaches, the only one of the group that it stops at.
+        const qsizetype tabbed = heard().size();
+        QVERIFY(tabTo(QStringLiteral("radio button")));
+        QVERIFY2(said(QStringLiteral("radio button"), tabbed) &&
+                     isHeardSelected(QStringLiteral("小米 / 红米"), tabbed),
+                 qPrintable(heard().mid(tabbed).join(QLatin1Char('\n'))));
+
+        before = heard().size();
+        key(QStringLiteral("Down"));
+        QVERIFY(waitToHear(QStringLiteral("OPPO / 一加"), before));
+        settleOrca();
+        QVERIFY2(isHeardSelected(QStringLiteral("OPPO / 一加"), before),
+                 qPrintable(heard().mid(before).join(QLatin1Char('\n'))));
+        QVERIFY2(said(QStringLiteral("打开“设置 → 关于本机”"), before),
+                 qPrintable(heard().mid(before).join(QLatin1Char('\n'))));
     }
 
     // Orca's whole log stays for a look when something was not heard. Whatever the road, the
@@ -323,6 +407,32 @@ private:
         }
         qWarning().noquote() << "Tab did not reach" << name << "; Orca said:\n"
                              << heard().join(QLatin1Char('\n'));
+        return false;
+    }
+
+    // Presses `name` and returns all that Orca said for it, once it has finished.
+    QString saidAfterKey(const QString& name) {
+        settleOrca(tabQuietMs);
+        const qsizetype before = heard().size();
+        key(name);
+        QElapsedTimer timer;
+        timer.start();
+        while (heard().size() == before && timer.elapsed() < heardTimeoutMs)
+            QTest::qWait(50);
+        settleOrca(tabQuietMs);
+        return heard().mid(before).join(QLatin1Char(' '));
+    }
+
+    // Whether Orca, after its first `from` utterances, said `name` as a chosen radio button
+    // ("OPPO / 一加." then "selected radio button"; "not selected" for the others).
+    bool isHeardSelected(const QString& name, qsizetype from) const {
+        const QString words = heard().mid(std::max<qsizetype>(from, 0)).join(QLatin1Char(' '));
+        for (qsizetype at = words.indexOf(name); at >= 0; at = words.indexOf(name, at + 1)) {
+            const QString after = words.mid(at + name.size(), 30);
+            if (after.contains(QStringLiteral("radio button")))
+                return after.contains(QStringLiteral("selected")) &&
+                       !after.contains(QStringLiteral("not selected"));
+        }
         return false;
     }
 

@@ -17,6 +17,7 @@ FullWidthColumn {
         title: "请先在手机上安装Zorvan"
         subtitle: "手机已经连接成功，但没有检测到Zorvan App。"
         phoneName: root.card.deviceName || ""
+        notice: Accessibility.headerWords(noticeBox.title, noticeBox.message)
         spaceBelow: 4
     }
 
@@ -49,6 +50,8 @@ FullWidthColumn {
     }
 
     NoticeBox {
+        id: noticeBox
+
         tone: "neutral"
         icon: 0xF44C
         message: "请先在手机应用商店或Zorvan官网安装Zorvan。安装完成后，点击下方“安装好了，重新检测”继续，无需重新打开助手。"

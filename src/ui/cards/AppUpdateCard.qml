@@ -17,6 +17,7 @@ FullWidthColumn {
         title: "请将Zorvan更新到新版本"
         subtitle: "当前版本暂不支持自动恢复能力，更新后才能继续修复。"
         phoneName: root.card.deviceName || ""
+        notice: Accessibility.headerWords(noticeBox.title, noticeBox.message)
         spaceBelow: 4
     }
 
@@ -59,6 +60,8 @@ FullWidthColumn {
     }
 
     NoticeBox {
+        id: noticeBox
+
         tone: "neutral"
         icon: 0xF44C
         message: "请在手机应用商店或Zorvan官网更新Zorvan，无需重新连接手机或重启本助手。"

@@ -71,6 +71,11 @@ FullWidthColumn {
         tone: "neutral"
         title: "连接你的 Android 手机"
         subtitle: "使用数据线连接电脑。识别成功后，会自动进入下一步。"
+        // The card begins with what each row shows; the red notice follows on its own.
+        details: Accessibility.checklistCardWords({
+            "rows": root.checklist,
+            "notice": Accessibility.headerWords(root.usbNoticeTitle, root.usbNoticeMessage)
+        })
         spaceBelow: 4
     }
 

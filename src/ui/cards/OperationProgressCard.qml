@@ -21,7 +21,7 @@ FullWidthColumn {
         title: root.title
         subtitle: root.subtitle
         phoneName: root.phoneName
-        warning: warningBox.message
+        notice: warningBox.message
         spaceBelow: 4
     }
 

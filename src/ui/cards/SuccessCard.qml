@@ -20,6 +20,7 @@ FullWidthColumn {
         title: root.card.title || ""
         subtitle: root.card.subtitle || ""
         phoneName: root.card.deviceName || ""
+        notice: Accessibility.headerWords(noticeBox.title, noticeBox.message)
         spaceBelow: 4
     }
 
@@ -51,6 +52,8 @@ FullWidthColumn {
     }
 
     NoticeBox {
+        id: noticeBox
+
         prominent: true
         tone: "green"
         icon: 0xF7E8

@@ -90,9 +90,30 @@ QString Accessibility::headerWords(const QString& title, const QString& subtitle
 }
 
 QString Accessibility::stageAnnouncementWords(const QString& title, const QString& subtitle,
-                                              const QString& phoneName,
-                                              const QString& warning) const {
-    return ::stageAnnouncementWords(title, subtitle, phoneName, warning);
+                                              const QString& phoneName, const QString& notice,
+                                              const QStringList& details) const {
+    return ::stageAnnouncementWords(title, subtitle, phoneName, notice, details);
+}
+
+QString Accessibility::listWords(const QString& heading, const QStringList& items) const {
+    return ::listWords(heading, items);
+}
+
+QString Accessibility::sectionStateWords(const QString& title, bool expanded) const {
+    return ::sectionStateWords(title, expanded);
+}
+
+QString Accessibility::focusReturnWords(const QString& controlName) const {
+    return ::focusReturnWords(controlName);
+}
+
+QStringList Accessibility::checklistCardWords(const QVariantMap& card) const {
+    return ::checklistCardWords(checklistCardText(card));
+}
+
+QString Accessibility::spokenNameOf(QQuickItem* item) const {
+    QAccessibleInterface* node = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return node ? node->text(QAccessible::Name) : QString();
 }
 
 QString Accessibility::dialogAnnouncementWords(const QString& title,

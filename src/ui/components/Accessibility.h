@@ -26,8 +26,16 @@ public:
                                  const QString& trailing) const;
     Q_INVOKABLE QString headerWords(const QString& title, const QString& subtitle) const;
     Q_INVOKABLE QString stageAnnouncementWords(const QString& title, const QString& subtitle,
-                                               const QString& phoneName,
-                                               const QString& warning) const;
+                                               const QString& phoneName, const QString& notice,
+                                               const QStringList& details) const;
+    Q_INVOKABLE QString listWords(const QString& heading, const QStringList& items) const;
+    Q_INVOKABLE QString sectionStateWords(const QString& title, bool expanded) const;
+    Q_INVOKABLE QString focusReturnWords(const QString& controlName) const;
+    // The lines a checklist card {rows: [{status, title, hint}], notice, urgentNotice} reads
+    // after its header.
+    Q_INVOKABLE QStringList checklistCardWords(const QVariantMap& card) const;
+    // The name a screen reader reads for `item` (a control's label), "" when it has none.
+    Q_INVOKABLE QString spokenNameOf(QQuickItem* item) const;
     Q_INVOKABLE QString dialogAnnouncementWords(const QString& title,
                                                 const QString& description) const;
 

@@ -1,9 +1,10 @@
 import QtQuick
 import Zorvan.Assistant
+import "SpokenGroups.js" as SpokenGroups
 
 // A card's actions: the primary button, an optional secondary button and an optional trailing
 // item, wrapping onto further lines when the card is narrow. The primary button shows its
-// shortcut hint only while it has an action.
+// shortcut hint only while it has an action; the trailing item's text is read with it.
 Flow {
     id: root
 
@@ -27,6 +28,7 @@ Flow {
         label: root.primaryLabel
         onPressed: root.primaryAction
         shortcutHint: typeof root.primaryAction === "function" ? root.primaryHint : ""
+        note: SpokenGroups.slotText(root.trailing)
     }
 
     ZorvanButton {

@@ -2,12 +2,12 @@ import QtQuick
 import Zorvan.Assistant
 
 // One row per text: a small dot on the first line, then the text, wrapping. Each row is read
-// as one text; readable rows are stops for Tab (see InfoRow).
+// as one text and is a stop for Tab (see InfoRow).
 Column {
     id: root
 
     property var items: []
-    property bool readable: false
+    property bool readable: true
 
     Repeater {
         model: root.items

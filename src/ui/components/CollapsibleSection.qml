@@ -4,7 +4,7 @@ import Zorvan.Assistant
 // A title row that opens and closes the content below it. Activating the title flips
 // expanded, then calls onExpansionChanged(expanded) when given. Hidden content takes no
 // space and no keyboard focus. A screen reader finds the title expandable, and expanded
-// while open.
+// while open, and hears the new state when the title is activated.
 Column {
     id: root
 
@@ -14,8 +14,11 @@ Column {
     property bool expanded: initiallyExpanded
     default property alias content: contentColumn.data
 
+    // The title keeps the focus, and a screen reader says nothing of a state change on it:
+    // the new state is said once.
     function toggle() {
         expanded = !expanded;
+        Accessibility.announce(header, Accessibility.sectionStateWords(title, expanded), false);
         if (typeof onExpansionChanged === "function")
             onExpansionChanged(expanded);
     }

@@ -16,9 +16,10 @@ Item {
     property color valueColor: Theme.primaryText
     property Item valueItem: null
     property Item trailing: null
-    // A stop of its own for Tab, where a screen reader has no other way to reach the row's text
-    // (Orca skips short texts in a dialog): outlined in accent while it has the focus.
-    property bool readable: false
+    // A stop of its own for Tab, so that a screen reader user reaches the row's text with the
+    // keyboard (Orca skips short texts in a dialog): outlined in accent while it has the focus.
+    // Not for a row inside a control, which the control reads.
+    property bool readable: true
 
     // The label on one line, for the label column of the list.
     readonly property real labelNaturalWidth: label !== "" ? labelText.implicitWidth : 0
@@ -52,12 +53,14 @@ Item {
 
         objectName: "spokenLine"
         anchors.fill: parent
-        activeFocusOnTab: root.readable
-        Accessible.focusable: root.readable
+        readonly property bool spoken: root.accessibleText !== ""
+                                       && !SpokenGroups.insideSpokenGroup(root)
+
+        activeFocusOnTab: root.readable && spoken
+        Accessible.focusable: root.readable && spoken
         Accessible.role: Accessible.StaticText
         Accessible.name: root.accessibleText
-        Accessible.ignored: !root.visible || root.accessibleText === ""
-                            || SpokenGroups.insideSpokenGroup(root)
+        Accessible.ignored: !root.visible || !spoken
 
         Rectangle {
             anchors.fill: parent

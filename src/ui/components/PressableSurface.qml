@@ -15,6 +15,11 @@ Item {
     property string accessibilityDescription: ""
     // For rows that mark the current choice (a flow step, a brand).
     property bool accessibilitySelected: false
+    // What a screen reader takes it for: a button, or a radio button (one brand of several),
+    // which it reads as chosen or not from accessibilitySelected.
+    property int accessibilityRole: Accessible.Button
+    // False for the radio buttons of a group that Tab enters on the chosen one only.
+    property bool tabStop: true
     // The control is read by its accessibilityLabel: its own texts are not read beside it.
     readonly property bool speaksForContent: true
 
@@ -39,8 +44,10 @@ Item {
         anchors.fill: parent
         enabled: root.interactive
         // Reached with Tab only while enabled.
-        activeFocusOnTab: root.interactive
-        Accessible.role: Accessible.Button
+        activeFocusOnTab: root.interactive && root.tabStop
+        Accessible.role: root.accessibilityRole
+        Accessible.checkable: root.accessibilityRole === Accessible.RadioButton
+        Accessible.checked: Accessible.checkable && root.accessibilitySelected
         Accessible.name: root.accessibilityLabel
         Accessible.description: root.accessibilityDescription
         // Hidden (a collapsed section's content), it is not there for a screen reader either.

@@ -91,8 +91,37 @@ QString headerWords(const QString& title, const QString& subtitle) {
 }
 
 QString stageAnnouncementWords(const QString& title, const QString& subtitle,
-                               const QString& phoneName, const QString& warning) {
-    return sentences({title, subtitle, phoneName, warning});
+                               const QString& phoneName, const QString& notice,
+                               const QStringList& details) {
+    return sentences(QStringList{title, subtitle, phoneName} + details + QStringList{notice});
+}
+
+QString listWords(const QString& heading, const QStringList& items) {
+    return rowWords({heading, {}, joined(items, QStringLiteral("；")), {}});
+}
+
+QString sectionStateWords(const QString& title, bool expanded) {
+    return titleAndHintWords(title, expanded ? QStringLiteral("已展开") : QStringLiteral("已收起"));
+}
+
+QString focusReturnWords(const QString& controlName) {
+    const QString name = controlName.trimmed();
+    if (name.isEmpty())
+        return {};
+    return QStringLiteral("已回到“%1”").arg(name);
+}
+
+QString checklistRowWords(const ChecklistRowText& row) {
+    return rowWords({stepStatusWords(row.status), {}, titleAndHintWords(row.title, row.hint), {}});
+}
+
+QStringList checklistCardWords(const ChecklistCardText& card) {
+    QStringList lines;
+    for (const ChecklistRowText& row : card.rows)
+        lines << checklistRowWords(row);
+    lines << card.notice << card.urgentNotice;
+    lines.removeAll(QString());
+    return lines;
 }
 
 QString dialogAnnouncementWords(const QString& title, const QString& description) {
@@ -114,8 +143,7 @@ ChecklistNews checklistNews(const ChecklistHeard& before, const ChecklistCardTex
         heard.undoneAt.append(undoneAt);
         if (!done || wasDone || (undoneAt && now - *undoneAt <= checklistRepeatQuiet))
             continue;
-        polite << rowWords(
-            {stepStatusWords(row.status), {}, titleAndHintWords(row.title, row.hint), {}});
+        polite << checklistRowWords(row);
     }
     if (!after.notice.isEmpty() && after.notice != before.card.notice)
         polite << after.notice;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <optional>
 
@@ -39,10 +40,22 @@ QString rowWords(const RowWords& row);
 QString headerWords(const QString& title, const QString& subtitle);
 
 // What a screen reader speaks when a new stage's card appears: its title, its subtitle,
-// when the card names a phone the phone's name as the card shows it, and the card's warning
-// (what not to do while it works) when it shows one, as sentences.
+// when the card names a phone the phone's name as the card shows it, the lines the card reads
+// out with it (a checklist's rows), and the card's notice (what not to do while it works, where
+// to get an update) when it shows one, as sentences.
 QString stageAnnouncementWords(const QString& title, const QString& subtitle,
-                               const QString& phoneName, const QString& warning = {});
+                               const QString& phoneName, const QString& notice = {},
+                               const QStringList& details = {});
+
+// A heading and the items under it read as one line: "修复流程：连接手机，已连接；检查Zorvan".
+QString listWords(const QString& heading, const QStringList& items);
+
+// What a section's title says when it has just been opened or closed: "高级选项，已展开".
+QString sectionStateWords(const QString& title, bool expanded);
+
+// Said when a dialog has closed and the keyboard focus is back on the control that opened it:
+// "已回到“打开连接教程”".
+QString focusReturnWords(const QString& controlName);
 
 // What a screen reader speaks when a dialog opens: its title, then the text that explains it
 // (the dialog's accessible description), as sentences.
@@ -67,6 +80,12 @@ struct ChecklistCardText {
 
     bool operator==(const ChecklistCardText&) const = default;
 };
+
+// A checklist row as a screen reader reads it: "未完成：打开手机的 USB 调试，在开发者选项中开启…".
+QString checklistRowWords(const ChecklistRowText& row);
+
+// The no-phone card's lines after its header: each row with its state, then the notice.
+QStringList checklistCardWords(const ChecklistCardText& card);
 
 // Words to speak without moving the focus; assertive ones interrupt, polite ones wait.
 struct Announcement {

@@ -4,8 +4,9 @@ import Zorvan.Assistant
 
 // The head of a stage card: a tone-tinted icon tile (a spinner when busy) beside the title
 // and subtitle, with space below it. For a screen reader the title is a heading and the
-// subtitle static text after it. announce() speaks both once, with the phone the card names
-// and the card's warning, when the card's stage begins: politely, or assertively for a failure.
+// subtitle static text after it. announce() speaks both once, with the phone the card names,
+// the card's details and its notice, when the card's stage begins: politely, or assertively
+// for a failure.
 Item {
     id: root
 
@@ -17,8 +18,10 @@ Item {
     property real spaceBelow: 20
     // The phone's name as the card shows it, when the card names one.
     property string phoneName: ""
-    // What not to do while the card's stage lasts, which the card shows below (said last).
-    property string warning: ""
+    // The lines the card reads out with its header (a checklist's rows with their states).
+    property var details: []
+    // The card's notice below (what not to do while it works, where to update), said last.
+    property string notice: ""
     // A failure's header interrupts what the screen reader is saying.
     property bool assertive: false
     // The words of the last announce().
@@ -26,7 +29,8 @@ Item {
 
     // Speaks the card's title, subtitle and phone once, without moving the keyboard focus.
     function announce() {
-        announced = Accessibility.stageAnnouncementWords(title, subtitle, phoneName, warning);
+        announced = Accessibility.stageAnnouncementWords(title, subtitle, phoneName, notice,
+                                                         details);
         Accessibility.announce(root, announced, assertive);
     }
 

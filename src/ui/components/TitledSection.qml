@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Zorvan.Assistant
 
-// A small section heading with an optional trailing button, above its content.
+// A small section heading with an optional trailing button, above its content. The heading is
+// reached with Tab.
 Column {
     id: root
 
@@ -18,12 +19,30 @@ Column {
         width: root.width
         spacing: 8
 
+        // A stop for Tab, so that the keyboard reaches it before its content. Read as text: the
+        // card's title is its only heading.
         ZorvanText {
+            id: titleText
+
             objectName: "title"
             Layout.fillWidth: true
             text: root.title
             textStyle: "sectionLabel"
             elide: Text.ElideRight
+            activeFocusOnTab: text !== ""
+            Accessible.focusable: text !== ""
+
+            Rectangle {
+                x: -4
+                y: -2
+                width: Math.min(titleText.implicitWidth, titleText.width) + 8
+                height: titleText.height + 4
+                visible: titleText.activeFocus
+                radius: 5
+                color: "transparent"
+                border.width: 1.5
+                border.color: Theme.accent
+            }
         }
 
         Item {

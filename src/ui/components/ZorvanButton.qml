@@ -16,10 +16,13 @@ PressableSurface {
     readonly property color contentColor: primary ? "#FFFFFF" : Theme.primaryText
     readonly property real horizontalPadding: 12
 
+    // What stands beside the button and is read with it (the auto-detect note).
+    property string note: ""
+
     accessibilityLabel: label
     // The hint in words: a screen reader reads a key's symbol as a symbol, or not at all.
-    accessibilityDescription: shortcutHint !== "" && interactive ? KeyHints.words(shortcutHint)
-                                                                 : ""
+    accessibilityDescription: Accessibility.headerWords(
+        shortcutHint !== "" && interactive ? KeyHints.words(shortcutHint) : "", note)
     implicitWidth: content.implicitWidth + 2 * horizontalPadding
     implicitHeight: 30
     opacity: !interactive ? 0.45 : down ? 0.82 : 1.0

@@ -1,15 +1,28 @@
 import QtQuick
 import Zorvan.Assistant
 
-// One brand entry of the tutorial's selector: filled while selected, muted while hovered.
+// One brand entry of the tutorial's selector: filled while selected, muted while hovered. A
+// screen reader finds a radio button, chosen or not.
 PressableSurface {
     id: root
 
     property string label
+    property string brand
     property bool selected: false
+
+    // The focus follows the choice (BrandSelector); from an arrow key it shows its ring.
+    function takeFocus(reason) {
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].objectName === "pressableButton")
+                children[i].forceActiveFocus(reason);
+        }
+    }
 
     accessibilityLabel: label
     accessibilitySelected: selected
+    accessibilityRole: Accessible.RadioButton
+    // The brands are one choice: Tab enters them on the chosen one, arrows move between them.
+    tabStop: selected
     implicitWidth: text.implicitWidth + 24
     implicitHeight: 30
 

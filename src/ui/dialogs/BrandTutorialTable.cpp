@@ -46,3 +46,13 @@ QString BrandTutorialTable::usbSectionTitle() const {
 QString BrandTutorialTable::sectionHeadingWords(int number, const QString& title) const {
     return tutorialSectionHeadingWords(number, title);
 }
+
+QString BrandTutorialTable::brandBeside(const QString& brand, int step) const {
+    const QList<BrandTutorial>& tutorials = brandTutorials();
+    PhoneBrand current = tutorials.first().brand;
+    for (const BrandTutorial& tutorial : tutorials) {
+        if (phoneBrandName(tutorial.brand) == brand)
+            current = tutorial.brand;
+    }
+    return phoneBrandName(::brandBeside(current, step));
+}

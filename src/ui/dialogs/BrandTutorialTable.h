@@ -27,4 +27,6 @@ public:
     // (what choosing it says). An unknown
     // name gets the first row, the same one the dialog starts on without a phone.
     Q_INVOKABLE QVariantMap tutorial(const QString& brand) const;
+    // The brand an arrow key chooses next (brandBeside).
+    Q_INVOKABLE QString brandBeside(const QString& brand, int step) const;
 };

@@ -81,6 +81,17 @@ const QList<BrandTutorial>& brandTutorials() {
     return tutorials;
 }
 
+PhoneBrand brandBeside(PhoneBrand brand, int step) {
+    const QList<BrandTutorial>& tutorials = brandTutorials();
+    const auto count = int(tutorials.size());
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+        if (tutorials[i].brand == brand)
+            at = i;
+    }
+    return tutorials[((at + step) % count + count) % count].brand;
+}
+
 const BrandTutorial& tutorialFor(PhoneBrand brand) {
     const QList<BrandTutorial>& tutorials = brandTutorials();
     for (const BrandTutorial& tutorial : tutorials) {

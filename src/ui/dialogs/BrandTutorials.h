@@ -38,6 +38,10 @@ QString brandChoiceWords(const BrandTutorial& tutorial);
 // Every brand has a tutorial.
 const BrandTutorial& tutorialFor(PhoneBrand brand);
 
+// The brand an arrow key moves the choice to in the selector: `step` places after `brand` (before
+// it when negative), going round the ends as a group of radio buttons does.
+PhoneBrand brandBeside(PhoneBrand brand, int step);
+
 // The brand of the inspected phone; before any phone was inspected, the brand of a phone maker's
 // phone on the USB bus; otherwise xiaomi.
 PhoneBrand tutorialStartBrand(const std::optional<AppStatus>& appStatus,

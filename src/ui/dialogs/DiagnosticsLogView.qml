@@ -15,7 +15,15 @@ Rectangle {
     readonly property string diagnosticsText: controller ? controller.diagnosticsText : ""
     readonly property real padding: 10
 
+    // The log is read as one text, and reached with Tab.
+    readonly property bool speaksForContent: true
+
     implicitHeight: Math.min(logText.height + 2 * padding + 2, maxHeight)
+    activeFocusOnTab: true
+    Accessible.role: Accessible.StaticText
+    Accessible.name: logText.text
+    Accessible.focusable: true
+    Accessible.ignored: !visible
     color: Theme.neutralSurface
     radius: 8
     border.width: 1
@@ -82,5 +90,15 @@ Rectangle {
             textStyle: "mono"
             wrapMode: Text.Wrap
         }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -3
+        visible: root.activeFocus
+        radius: root.radius + 3
+        color: "transparent"
+        border.width: 1.5
+        border.color: Theme.accent
     }
 }

@@ -87,6 +87,8 @@ T.Dialog {
                 Layout.fillWidth: true
                 color: "transparent"
                 leading: ZorvanText {
+                    id: footerNote
+
                     text: "完成设置后，请保持手机解锁并连接电脑"
                     textStyle: "note"
                     wrapMode: Text.Wrap
@@ -96,6 +98,8 @@ T.Dialog {
                     objectName: "redetectButton"
                     variant: "primary"
                     label: "设置好了，重新检测"
+                    // The footer's note is read with the button it stands beside.
+                    note: footerNote.text
                     onPressed: () => {
                         root.close();
                         if (typeof root.redetect === "function")

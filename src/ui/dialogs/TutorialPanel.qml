@@ -127,13 +127,38 @@ Item {
             bottomPadding: 24
             spacing: 18
 
+            // The brand, its systems and the caution below them, read as one text and reached
+            // with Tab before the steps.
             Column {
+                id: brandHeading
+
+                readonly property bool speaksForContent: true
+
+                objectName: "brandIntro"
                 width: parent.width
                 spacing: 4
+                activeFocusOnTab: true
+                Accessible.role: Accessible.StaticText
+                Accessible.name: Accessibility.headerWords(
+                    Accessibility.rowWords("", "", brandTitle.text, badge.label), variesNote.text)
+                Accessible.focusable: true
 
                 Item {
                     width: parent.width
                     height: Math.max(brandTitle.height, badge.height)
+
+                    // Around the whole heading: the column lays out its own children only.
+                    Rectangle {
+                        x: -4
+                        y: -3
+                        width: brandHeading.width + 8
+                        height: brandHeading.height + 6
+                        visible: brandHeading.activeFocus
+                        radius: 6
+                        color: "transparent"
+                        border.width: 1.5
+                        border.color: Theme.accent
+                    }
 
                     ZorvanText {
                         id: brandTitle
@@ -161,6 +186,8 @@ Item {
                 }
 
                 ZorvanText {
+                    id: variesNote
+
                     width: parent.width
                     text: "不同系统版本的菜单名称可能略有差异"
                     textStyle: "note"

@@ -23,7 +23,37 @@ Rectangle {
         color: Theme.divider
     }
 
+    // The heading and the three steps, read as one line and reached with Tab before the links.
+    Item {
+        id: flowSummary
+
+        readonly property Item lastRow: stepRows.count > 0 ? stepRows.itemAt(stepRows.count - 1)
+                                                           : null
+
+        objectName: "flowSummary"
+        x: layout.x
+        y: layout.y + (flowHeading.visible ? flowHeading.y : 0) - 3
+        width: layout.width - (root.compact ? 8 : 12)
+        height: lastRow ? lastRow.y + lastRow.height - (y - layout.y) + 3 : 0
+        activeFocusOnTab: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: Accessibility.listWords(flowHeading.visible ? flowHeading.text : "",
+                                                 root.steps.map(step => step.accessibleName))
+        Accessible.focusable: true
+
+        Rectangle {
+            anchors.fill: parent
+            visible: flowSummary.activeFocus
+            radius: 8
+            color: "transparent"
+            border.width: 1.5
+            border.color: Theme.accent
+        }
+    }
+
     ColumnLayout {
+        id: layout
+
         anchors.fill: parent
         anchors.rightMargin: 1
         anchors.leftMargin: root.compact ? 8 : 12
@@ -39,7 +69,11 @@ Rectangle {
         }
 
         ZorvanText {
+            id: flowHeading
+
             objectName: "flowHeading"
+            // Read by the flow's summary.
+            Accessible.ignored: true
             visible: !root.compact
             Layout.fillWidth: true
             Layout.topMargin: 22
@@ -56,6 +90,8 @@ Rectangle {
 
         // Three fixed rows, so that each keeps its identity while the steps change.
         Repeater {
+            id: stepRows
+
             model: 3
 
             FlowStepRow {
@@ -110,9 +146,18 @@ Rectangle {
             color: Theme.divider
         }
 
+        // Read as one text, and reached with Tab after the links.
         RowLayout {
+            id: privacyNote
+
+            readonly property bool speaksForContent: true
+
             objectName: "privacyNote"
             visible: !root.compact
+            activeFocusOnTab: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: privacyText.text
+            Accessible.focusable: true
             Layout.fillWidth: true
             Layout.rightMargin: 12
             Layout.leftMargin: 4
@@ -136,5 +181,18 @@ Rectangle {
                 wrapMode: Text.Wrap
             }
         }
+    }
+
+    // The privacy note's focus ring, outside the row's layout.
+    Rectangle {
+        x: layout.x + privacyNote.x - 4
+        y: layout.y + privacyNote.y - 3
+        width: privacyNote.width + 8
+        height: privacyNote.height + 6
+        visible: privacyNote.visible && privacyNote.activeFocus
+        radius: 6
+        color: "transparent"
+        border.width: 1.5
+        border.color: Theme.accent
     }
 }

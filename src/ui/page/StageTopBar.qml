@@ -14,7 +14,35 @@ Item {
 
     implicitHeight: 52
 
+    // Where the flow stands and which phone is connected, read as one line and reached with Tab
+    // before the tutorial button.
+    Item {
+        id: summary
+
+        objectName: "topBarSummary"
+        x: layout.x + breadcrumb.x - 4
+        y: layout.y + breadcrumb.y - 3
+        width: currentStep.x + currentStep.width - breadcrumb.x + 8
+        height: breadcrumb.height + 6
+        activeFocusOnTab: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: Accessibility.rowWords("", breadcrumb.text, currentStep.text,
+                                                root.pillText)
+        Accessible.focusable: true
+
+        Rectangle {
+            anchors.fill: parent
+            visible: summary.activeFocus
+            radius: 6
+            color: "transparent"
+            border.width: 1.5
+            border.color: Theme.accent
+        }
+    }
+
     RowLayout {
+        id: layout
+
         anchors.fill: parent
         anchors.leftMargin: root.compact ? 20 : 28
         anchors.rightMargin: root.compact ? 12 : 16
@@ -22,7 +50,10 @@ Item {
         spacing: 6
 
         ZorvanText {
+            id: breadcrumb
+
             objectName: "breadcrumb"
+            Accessible.ignored: true
             text: "修复流程"
             textStyle: "secondary"
         }
@@ -34,7 +65,10 @@ Item {
         }
 
         ZorvanText {
+            id: currentStep
+
             objectName: "currentStep"
+            Accessible.ignored: true
             text: root.currentStepLabel
             fontWeight: 500
         }

@@ -175,6 +175,7 @@ Item {
     }
 
     function keepFocus() {
+        tabOrder.mainAction = mainActionIn(loader.item);
         // A dialog holds the focus, or the window is not the user's: nothing to place yet.
         if (OpenDialogs.any || !Window.active)
             return;
@@ -193,10 +194,16 @@ Item {
     function focusTargetIn(card) {
         const primary = firstShown(card, item => item.objectName === "primaryButton");
         if (primary) {
-            const button = firstShown(primary, item => item.objectName === "pressableButton");
+            const button = mainActionIn(card);
             return isControl(button) ? button : null;
         }
         return firstShown(card, isControl);
+    }
+
+    // The focus item of the card's primary button, enabled or not; null when it has none.
+    function mainActionIn(card) {
+        const primary = firstShown(card, item => item.objectName === "primaryButton");
+        return primary ? firstShown(primary, item => item.objectName === "pressableButton") : null;
     }
 
     // The first shown item below `item` for which `match` holds, in tree (and Tab) order.
@@ -244,6 +251,14 @@ Item {
         function onFocusNotReturned() {
             root.keepFocusLater();
         }
+    }
+
+    // Tab reaches the card's main action before the steps and facts above it.
+    TabOrder {
+        id: tabOrder
+
+        card: loader.item
+        active: !OpenDialogs.any
     }
 
     Loader {

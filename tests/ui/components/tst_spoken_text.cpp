@@ -143,57 +143,164 @@ private slots:
         QTEST(headerWords(title, text), "header");
     }
 
-    // A new stage's announcement: title, subtitle, the phone the card names and the card's
-    // warning, as sentences.
+    // A new stage's announcement: title, subtitle, the phone the card names, the lines read with
+    // it and the card's notice, as sentences.
     void stageAnnouncement_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("warning");
+        QTest::addColumn<QStringList>("details");
         QTest::addColumn<QString>("words");
         QTest::newRow("subtitle ends in a mark, then the phone")
             << "手机已连接，可以开始修复"
             << "修复会为Zorvan开启自动恢复能力，通常几秒钟即可完成。"
             << "Xiaomi Redmi Note 12"
-            << ""
+            << "" << QStringList{}
             << "手机已连接，可以开始修复。修复会为Zorvan开启自动恢复能力，通常几秒钟即可完成。"
                "Xiaomi Redmi Note 12";
         QTest::newRow("subtitle without a mark")
             << "请选择要修复的手机"
             << "检测到多台手机"
             << "OPPO Find X8"
-            << ""
-            << "请选择要修复的手机。检测到多台手机。OPPO Find X8";
+            << "" << QStringList{} << "请选择要修复的手机。检测到多台手机。OPPO Find X8";
         QTest::newRow("no phone") << "正在查找手机"
                                   << "请使用数据线连接 Android 手机。"
                                   << ""
-                                  << ""
+                                  << "" << QStringList{}
                                   << "正在查找手机。请使用数据线连接 Android 手机。";
-        QTest::newRow("no subtitle") << "Zorvan已具备自动恢复能力"
-                                     << " "
-                                     << "vivo X100 Pro"
-                                     << ""
-                                     << "Zorvan已具备自动恢复能力。vivo X100 Pro";
+        QTest::newRow("no subtitle")
+            << "Zorvan已具备自动恢复能力"
+            << " "
+            << "vivo X100 Pro"
+            << "" << QStringList{} << "Zorvan已具备自动恢复能力。vivo X100 Pro";
         QTest::newRow("phone, then the warning")
             << "正在为Zorvan开启恢复能力"
             << "通常几秒内完成，请保持手机解锁。"
             << "Xiaomi 14"
-            << "完成前请不要拔掉数据线，也不要锁定手机"
+            << "完成前请不要拔掉数据线，也不要锁定手机" << QStringList{}
             << "正在为Zorvan开启恢复能力。通常几秒内完成，请保持手机解锁。Xiaomi 14。"
                "完成前请不要拔掉数据线，也不要锁定手机";
         QTest::newRow("warning without a phone")
             << "正在撤销修复能力"
             << "请稍候"
             << ""
-            << "完成前请不要拔掉数据线，也不要锁定手机"
+            << "完成前请不要拔掉数据线，也不要锁定手机" << QStringList{}
             << "正在撤销修复能力。请稍候。完成前请不要拔掉数据线，也不要锁定手机";
+        QTest::newRow("the rows after the header")
+            << "连接你的 Android 手机"
+            << "使用数据线连接电脑。识别成功后，会自动进入下一步。"
+            << ""
+            << ""
+            << QStringList{"已完成：使用支持数据传输的数据线，已通过 USB 发现手机（vivo）", "",
+                           "未完成：在手机上允许这台电脑调试，弹窗出现时勾选“始终允许”，再点击允许"}
+            << "连接你的 Android 手机。使用数据线连接电脑。识别成功后，会自动进入下一步。"
+               "已完成：使用支持数据传输的数据线，已通过 USB 发现手机（vivo）。"
+               "未完成：在手机上允许这台电脑调试，弹窗出现时勾选“始终允许”，再点击允许";
+        QTest::newRow("phone, details, then the notice")
+            << "请将Zorvan更新到新版本"
+            << "当前版本暂不支持自动恢复能力，更新后才能继续修复。"
+            << "Xiaomi 14"
+            << "请在手机应用商店或Zorvan官网更新Zorvan，无需重新连接手机或重启本助手。"
+            << QStringList{"当前版本：4.3.2"}
+            << "请将Zorvan更新到新版本。当前版本暂不支持自动恢复能力，更新后才能继续修复。"
+               "Xiaomi 14。当前版本：4.3.2。请在手机应用商店或Zorvan官网更新Zorvan，无需重新连接"
+               "手机或重启本助手。";
     }
     void stageAnnouncement() {
         QFETCH(QString, title);
         QFETCH(QString, subtitle);
         QFETCH(QString, phone);
         QFETCH(QString, warning);
-        QTEST(stageAnnouncementWords(title, subtitle, phone, warning), "words");
+        QFETCH(QStringList, details);
+        QTEST(stageAnnouncementWords(title, subtitle, phone, warning, details), "words");
+    }
+
+    // The no-phone card's lines after its header: every row with its state, then the USB notice.
+    void checklistCard_data() {
+        QTest::addColumn<ChecklistCardText>("card");
+        QTest::addColumn<QStringList>("lines");
+        const ChecklistRowText cable{"done", "使用支持数据传输的数据线",
+                                     "已通过 USB 发现手机（vivo）"};
+        const ChecklistRowText debugging{"current", "打开手机的 USB 调试",
+                                         "在开发者选项中开启，不同品牌位置不同"};
+        const ChecklistRowText allow{"pending", "在手机上允许这台电脑调试",
+                                     "弹窗出现时勾选“始终允许”，再点击允许"};
+        QTest::newRow("every state")
+            << ChecklistCardText{{cable, debugging, allow}, {}, {}}
+            << QStringList{"已完成：使用支持数据传输的数据线，已通过 USB 发现手机（vivo）",
+                           "当前步骤：打开手机的 USB 调试，在开发者选项中开启，"
+                           "不同品牌位置不同",
+                           "未完成：在手机上允许这台电脑调试，弹窗出现时勾选“始终"
+                           "允许”，再点击允许"};
+        QTest::newRow("notices after the rows")
+            << ChecklistCardText{{allow},
+                                 "手机已打开 USB 调试，但助手无法访问它。",
+                                 "仍未检测到手机"}
+            << QStringList{"未完成：在手机上允许这台电脑调试，弹窗出现时勾选“始终允许”，再点击允许",
+                           "手机已打开 USB 调试，但助手无法访问它。", "仍未检测到手机"};
+        QTest::newRow("an unknown state: the row without one")
+            << ChecklistCardText{{{"paused", "打开手机的 USB 调试", ""}}, {}, {}}
+            << QStringList{"打开手机的 USB 调试"};
+        QTest::newRow("nothing") << ChecklistCardText{} << QStringList{};
+    }
+    void checklistCard() {
+        QFETCH(ChecklistCardText, card);
+        QTEST(checklistCardWords(card), "lines");
+    }
+
+    // A section's title says its new state once it is opened or closed.
+    void sectionState_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("opened") << "高级选项" << true << "高级选项，已展开";
+        QTest::newRow("closed") << "高级选项" << false << "高级选项，已收起";
+        QTest::newRow("a title ending in its own mark")
+            << "还是检测不到手机？" << true << "还是检测不到手机？已展开";
+        QTest::newRow("no title") << "" << false << "已收起";
+    }
+    void sectionState() {
+        QFETCH(QString, title);
+        QFETCH(bool, expanded);
+        QTEST(sectionStateWords(title, expanded), "words");
+    }
+
+    // A closed dialog says which control has the focus again; nothing without a name.
+    void focusReturn_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("a button") << "打开连接教程"
+                                  << "已回到“打开连接教程”";
+        QTest::newRow("spaces around") << " 诊断日志 "
+                                       << "已回到“诊断日志”";
+        QTest::newRow("no name") << ""
+                                 << "";
+    }
+    void focusReturn() {
+        QFETCH(QString, name);
+        QTEST(focusReturnWords(name), "words");
+    }
+
+    // A heading and its items as one line.
+    void lists_data() {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("heading and items")
+            << "修复流程" << QStringList{"连接手机，已连接", "检查Zorvan", "完成修复"}
+            << "修复流程：连接手机，已连接；检查Zorvan；完成修复";
+        QTest::newRow("empty items left out")
+            << "修复流程" << QStringList{"连接手机", " ", "完成修复"}
+            << "修复流程：连接手机；完成修复";
+        QTest::newRow("no heading (the narrow panel)")
+            << "" << QStringList{"连接手机", "检查Zorvan"} << "连接手机；检查Zorvan";
+        QTest::newRow("no items") << "修复流程" << QStringList{} << "修复流程";
+    }
+    void lists() {
+        QFETCH(QString, heading);
+        QFETCH(QStringList, items);
+        QTEST(listWords(heading, items), "words");
     }
 
     // A dialog that opens says its title and the text that explains it, once.

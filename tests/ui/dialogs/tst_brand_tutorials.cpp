@@ -123,6 +123,26 @@ private slots:
         QTEST(brandChoiceWords(tutorialFor(brand)), "words");
     }
 
+    // An arrow key moves the choice to the neighbouring brand, round the ends.
+    void arrowNeighbours_data() {
+        QTest::addColumn<PhoneBrand>("brand");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<PhoneBrand>("chosen");
+        QTest::newRow("down from the first") << PhoneBrand::xiaomi << 1 << PhoneBrand::oppo;
+        QTest::newRow("up from the third") << PhoneBrand::vivo << -1 << PhoneBrand::oppo;
+        QTest::newRow("down from the last, round to the first")
+            << PhoneBrand::other << 1 << PhoneBrand::xiaomi;
+        QTest::newRow("up from the first, round to the last")
+            << PhoneBrand::xiaomi << -1 << PhoneBrand::other;
+        QTest::newRow("huawei and honor are two choices")
+            << PhoneBrand::huawei << 1 << PhoneBrand::honor;
+    }
+    void arrowNeighbours() {
+        QFETCH(PhoneBrand, brand);
+        QFETCH(int, step);
+        QTEST(brandBeside(brand, step), "chosen");
+    }
+
     void sectionHeadings() {
         QCOMPARE(tutorialSectionHeadingWords(1, developerSectionTitle()),
                  "第 1 步：打开开发者模式");

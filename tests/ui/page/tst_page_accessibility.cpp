@@ -126,7 +126,8 @@ QQuickItem* buttonNamed(QQuickWindow* window, const QString& name) {
     QList<QAccessibleInterface*> pending{root};
     while (!pending.isEmpty()) {
         QAccessibleInterface* node = pending.takeFirst();
-        if (node->role() == QAccessible::Button && node->text(QAccessible::Name) == name)
+        if ((node->role() == QAccessible::Button || node->role() == QAccessible::RadioButton) &&
+            node->text(QAccessible::Name) == name)
             return qobject_cast<QQuickItem*>(node->object());
         for (int i = 0; i < node->childCount(); ++i)
             pending << node->child(i);
@@ -177,6 +178,116 @@ struct Announcements {
     }
 };
 
+// A text on screen that no line has to carry, and why.
+struct Unspoken {
+    const char* what;
+    const char* reason;
+    bool (*matches)(QQuickItem* text);
+};
+
+const Unspoken unspokenTexts[] = {
+    {"icon glyphs", "decorative and ignored for accessibility: their text is a ligature name",
+     [](QQuickItem* text) {
+         return text->parentItem() && text->parentItem()->property("codePoint").isValid();
+     }},
+    {"step badges", "heard as \"第 N 步\" in their step's line",
+     [](QQuickItem* text) {
+         QQuickItem* badge = text->parentItem();
+         return badge && badge->property("number").isValid() &&
+                badge->property("accessibleText").toString().startsWith(QStringLiteral("第 "));
+     }},
+    {"the product's name", "the window's title: heard as the window's name when it gets the focus",
+     [](QQuickItem* text) {
+         for (QQuickItem* item = text; item; item = item->parentItem()) {
+             if (item->objectName() == QLatin1String("flowPanelHeader"))
+                 return true;
+         }
+         return false;
+     }},
+    {"key-hint chips", "heard as their button's description in words",
+     [](QQuickItem* text) {
+         return text->parentItem() &&
+                text->parentItem()->objectName() == QLatin1String("shortcutHint");
+     }},
+};
+
+// The texts a user sees in `item`, each as a screen reader has to say it: shown (also not
+// faded out), not empty, not one of unspokenTexts; a masked serial in the words that say it
+// ("尾号 2C4D"), nothing for one too short to show a part.
+QStringList textsToHear(QQuickItem* item) {
+    QStringList texts;
+    if (!item || !item->isVisible() || item->opacity() == 0)
+        return texts;
+    if (item->inherits("QQuickText")) {
+        const bool unspoken = std::any_of(std::begin(unspokenTexts), std::end(unspokenTexts),
+                                          [&](const Unspoken& rule) { return rule.matches(item); });
+        const QString text = item->property("text").toString().trimmed();
+        const QString spoken = spokenMaskedSerial(text);
+        if (!unspoken && !text.isEmpty() && !text.startsWith(QStringLiteral("••••")))
+            texts << text;
+        else if (!unspoken && !spoken.isEmpty())
+            texts << spoken;
+    }
+    for (QQuickItem* child : item->childItems())
+        texts << textsToHear(child);
+    return texts;
+}
+
+// The stops Tab reaches, going round from `from`.
+QList<QQuickItem*> tabStopsFrom(QQuickItem* from) {
+    QList<QQuickItem*> stops;
+    for (QQuickItem* item = from->nextItemInFocusChain(true);
+         item && item != from && !stops.contains(item) && stops.size() < 500;
+         item = item->nextItemInFocusChain(true))
+        stops << item;
+    return stops;
+}
+
+QString spokenNameAndDescription(QObject* object) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(object);
+    if (!node)
+        return {};
+    return node->text(QAccessible::Name) + u'\n' + node->text(QAccessible::Description);
+}
+
+// What a screen reader user hears without looking around: the announcements, what each stop
+// of Tab (going round from `tabFrom`) and each control says, and the window's title.
+QStringList heardLines(QQuickWindow* window, QQuickItem* tabFrom, const QStringList& announced) {
+    QStringList lines = announced;
+    lines << window->title();
+    for (QQuickItem* stop : tabStopsFrom(tabFrom))
+        lines << spokenNameAndDescription(stop);
+    for (const Node& node : treeOf(window)) {
+        if (node.role == QAccessible::Button || node.role == QAccessible::RadioButton ||
+            node.role == QAccessible::CheckBox || node.role == QAccessible::Link)
+            lines << node.name + u'\n' + node.description;
+    }
+    return lines;
+}
+
+// The texts of `texts` that no line of `heard` says.
+QStringList unheard(const QStringList& texts, const QStringList& heard) {
+    QStringList missing;
+    for (const QString& text : texts) {
+        if (!std::any_of(heard.begin(), heard.end(),
+                         [&](const QString& line) { return line.contains(text); }))
+            missing << text;
+    }
+    return missing;
+}
+
+// The names of the stops that Tab (or Shift+Tab) reaches one after another from the focus.
+QStringList tabThrough(QQuickWindow* window, int presses, bool forward = true) {
+    QStringList names;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(window, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QAccessibleInterface* node =
+            QAccessible::queryAccessibleInterface(window->activeFocusItem());
+        names << (node ? node->text(QAccessible::Name) : QString());
+    }
+    return names;
+}
 } // namespace
 
 class PageAccessibilityTest : public QObject {
@@ -328,6 +439,245 @@ private slots:
         }
     }
 
+    // For each card and dialog: every text it shows is heard in its announcement, at a stop of
+    // Tab or in a control's name or description; unspokenTexts lists the texts that need not
+    // be, and why. The flow panel and the top bar are checked with every card.
+    void everyLineIsHeard_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        // Then opened: a section by its title, or a dialog ("tutorial", "diagnostics",
+        // "revoke"), "tutorial" with its section opened as well.
+        QTest::addColumn<QString>("open");
+        PageScenario bare;
+        bare.stage = Stage::noDevice;
+        bare.usb = QStringLiteral("none");
+        PageScenario unreachable = bare;
+        unreachable.usb = QStringLiteral("oppoDebuggingUnreachable");
+        PageScenario identical;
+        identical.stage = Stage::chooseDevice;
+        identical.identicalPhones = true;
+        const QString troubleshooting = QStringLiteral("还是检测不到手机？");
+        for (Stage stage :
+             {Stage::initializing, Stage::scanning, Stage::noDevice,
+              Stage::phoneConfirmationRequired, Stage::connectionUnstable,
+              Stage::unsupportedDeviceState, Stage::chooseDevice, Stage::checkingPhone,
+              Stage::appMissing, Stage::appNeedsUpdate, Stage::ready, Stage::alreadyFixed,
+              Stage::fixing, Stage::success, Stage::revoking})
+            QTest::newRow(qPrintable(stageName(stage))) << stateOf(stage) << QString();
+        QTest::newRow("noDevice, notice") << withNotice(stateOf(Stage::noDevice)) << QString();
+        QTest::newRow("noDevice, USB debugging unreachable")
+            << pageStateFor(unreachable) << QString();
+        QTest::newRow("noDevice, more hints opened") << pageStateFor(bare) << troubleshooting;
+        QTest::newRow("chooseDevice, identical phones") << pageStateFor(identical) << QString();
+        QTest::newRow("success, advanced options opened")
+            << stateOf(Stage::success) << QStringLiteral("高级选项");
+        QTest::newRow("failure, OPPO on ColorOS 16")
+            << stateOf(Stage::failure, "oppo", Code::grantRejected) << QString();
+        QTest::newRow("failure, Xiaomi verification")
+            << stateOf(Stage::failure, "xiaomi", Code::verificationFailed) << QString();
+        QTest::newRow("failure without phone")
+            << stateOf(Stage::failure, "none", Code::adbUnavailable) << QString();
+        QTest::newRow("tutorial") << stateOf(Stage::noDevice) << QStringLiteral("tutorial");
+        QTest::newRow("tutorial, more hints opened")
+            << stateOf(Stage::noDevice) << QStringLiteral("tutorial, more hints");
+        QTest::newRow("diagnostics")
+            << stateOf(Stage::failure, "xiaomi", Code::timeout) << QStringLiteral("diagnostics");
+        QTest::newRow("revoke confirmation") << stateOf(Stage::success) << QStringLiteral("revoke");
+    }
+    void everyLineIsHeard() {
+#ifndef ZORVAN_HAVE_GUI_PRIVATE
+        QSKIP("Qt6::GuiPrivate was not found: without Qt's private platform header the test "
+              "cannot switch accessibility on, and Qt drops the announcements it checks");
+#endif
+        QFETCH(AssistantPageState, state);
+        QFETCH(QString, open);
+        const Stage before = state.stage == Stage::scanning ? Stage::initializing : Stage::scanning;
+        PageScene scene(stateOf(before));
+        QVERIFY(scene.isReady());
+        treeOf(scene.window());
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
+        scene.setState(state);
+        scene.settle();
+        scene.settle();
+
+        QQuickItem* shown = scene.window()->contentItem();
+        QQuickItem* tabFrom = shown;
+        QObject* dialog = nullptr;
+        if (open == QLatin1String("tutorial") || open.startsWith(QLatin1String("tutorial,"))) {
+            QMetaObject::invokeMethod(scene.page(), "openTutorial");
+            QTRY_VERIFY((dialog = scene.page()->findChild<QObject*>("tutorialDialog")));
+        } else if (open == QLatin1String("diagnostics")) {
+            QMetaObject::invokeMethod(scene.page(), "openDiagnostics");
+            QTRY_VERIFY((dialog = scene.page()->findChild<QObject*>("diagnosticsDialog")));
+        } else if (open == QLatin1String("revoke")) {
+            QVERIFY(
+                pressThroughAccessibility(buttonNamed(scene.window(), QStringLiteral("高级选项"))));
+            QQuickItem* revoke = nullptr;
+            QTRY_VERIFY((revoke = buttonNamed(scene.window(), QStringLiteral("撤销修复能力"))));
+            QVERIFY(pressThroughAccessibility(revoke));
+            QTRY_VERIFY((dialog = scene.page()->findChild<QObject*>("revokeConfirmDialog")));
+        } else if (!open.isEmpty()) {
+            QVERIFY(pressThroughAccessibility(buttonNamed(scene.window(), open)));
+        }
+        if (dialog) {
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            tabFrom = dialog->property("contentItem").value<QQuickItem*>();
+            shown = tabFrom->parentItem();
+            if (open.endsWith(QLatin1String("more hints")))
+                QVERIFY(pressThroughAccessibility(
+                    buttonNamed(scene.window(), QStringLiteral("还是检测不到手机？"))));
+        }
+        // Opened sections have finished growing.
+        QTest::qWait(0);
+        QTRY_COMPARE_WITH_TIMEOUT(textsToHear(shown), textsToHear(shown), 5000);
+        scene.settle();
+        scene.settle();
+        QAccessible::installUpdateHandler(nullptr);
+
+        const QStringList heard = heardLines(scene.window(), tabFrom, Announcements::words());
+        const QStringList missing = unheard(textsToHear(shown), heard);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("never heard:\n  %1\nheard:\n  %2")
+                                                   .arg(missing.join(QStringLiteral("\n  ")),
+                                                        heard.join(QStringLiteral("\n  ")))));
+    }
+
+    // Tab reaches a card's main action first, then each numbered step, read as its number and
+    // text, then the card's other controls; Shift+Tab goes back the same way.
+    void stepsFollowTheMainAction_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QStringList>("afterMainAction");
+        QTest::newRow("failure, OPPO on ColorOS 16")
+            << stateOf(Stage::failure, "oppo", Code::grantRejected)
+            << QStringList{"按以下顺序检查",
+                           "第 1 步：在手机设置中把系统语言切换为 English",
+                           "第 2 步：进入开发者选项（Developer options），打开“Disable system "
+                           "optimization”",
+                           "第 3 步：拔掉数据线重新连接，然后回到助手重新修复",
+                           "第 4 步：修复完成后，可以把系统语言改回中文",
+                           "打开连接教程",
+                           "诊断日志",
+                           "复制诊断日志"};
+        QTest::newRow("phoneConfirmationRequired")
+            << stateOf(Stage::phoneConfirmationRequired)
+            << QStringList{"第 1 步：勾选“始终允许使用这台计算机进行调试”",
+                           "第 2 步：点击“允许”，然后保持手机解锁", "打开连接教程"};
+        QTest::newRow("ready: the facts after the main action")
+            << stateOf(Stage::ready)
+            << QStringList{"设备：Xiaomi Redmi Note 12 Turbo 尾号 2C4D",
+                           "系统：Android 14 · HyperOS 2", "Zorvan：4.6.0-1300，满足要求",
+                           "自动恢复：尚未开启，待修复", "检测其他手机"};
+    }
+    void stepsFollowTheMainAction() {
+        QFETCH(AssistantPageState, state);
+        QFETCH(QStringList, afterMainAction);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        treeOf(scene.window());
+        QQuickItem* mainAction = scene.window()->activeFocusItem();
+        QTRY_VERIFY((mainAction = scene.window()->activeFocusItem()) &&
+                    mainAction->objectName() == QLatin1String("pressableButton"));
+        const QString mainName = spokenNameAndDescription(mainAction).section(u'\n', 0, 0);
+
+        QCOMPARE(tabThrough(scene.window(), int(afterMainAction.size())), afterMainAction);
+        QStringList back = afterMainAction;
+        std::reverse(back.begin(), back.end());
+        back.removeFirst();
+        back << mainName;
+        QCOMPARE(tabThrough(scene.window(), int(back.size()), false), back);
+        // Entered from before the card (the top bar), Tab comes to the main action first.
+        const QString beforeCard = tabThrough(scene.window(), 1, false).first();
+        QCOMPARE(beforeCard, QStringLiteral("打开连接教程"));
+        QCOMPARE(tabThrough(scene.window(), 2), (QStringList{mainName, afterMainAction.first()}));
+    }
+
+    // Opening or closing a section says its new state once, without moving the focus.
+    void sectionsSayWhatTheyDid_data() {
+        QTest::addColumn<AssistantPageState>("state");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("advanced options") << stateOf(Stage::success) << "高级选项"
+                                          << QStringList{"高级选项，已展开", "高级选项，已收起"};
+        QTest::newRow("no-phone card")
+            << stateOf(Stage::noDevice) << "还是检测不到手机？"
+            << QStringList{"还是检测不到手机？已展开", "还是检测不到手机？已收起"};
+    }
+    void sectionsSayWhatTheyDid() {
+#ifndef ZORVAN_HAVE_GUI_PRIVATE
+        QSKIP("Qt6::GuiPrivate was not found: Qt drops the announcements this test checks");
+#endif
+        QFETCH(AssistantPageState, state);
+        QFETCH(QString, section);
+        PageScene scene(state);
+        QVERIFY(scene.isReady());
+        treeOf(scene.window());
+        QQuickItem* title = buttonNamed(scene.window(), section);
+        QVERIFY(title);
+        title->forceActiveFocus(Qt::TabFocusReason);
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
+        QTest::keyClick(scene.window(), Qt::Key_Space);
+        scene.settle();
+        QTest::keyClick(scene.window(), Qt::Key_Space);
+        scene.settle();
+        QAccessible::installUpdateHandler(nullptr);
+        QTEST(Announcements::words(), "said");
+        QCOMPARE(scene.window()->activeFocusItem(), title);
+    }
+
+    // The brands are one choice: radio buttons, the chosen one checked. Tab enters them on the
+    // chosen brand and the next Tab leaves them; arrow keys move the choice and the focus
+    // together, round the ends.
+    void brandsAreOneChoice() {
+        PageScene scene(stateOf(Stage::noDevice));
+        QVERIFY(scene.isReady());
+        QMetaObject::invokeMethod(scene.page(), "openTutorial");
+        QObject* dialog = scene.page()->findChild<QObject*>("tutorialDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        auto brandNode = [&](const QString& label) {
+            const QList<Node> nodes = treeOf(scene.window());
+            const Node* node = find(nodes, QAccessible::RadioButton, label);
+            return node ? std::optional<Node>(*node) : std::nullopt;
+        };
+        const auto xiaomi = brandNode(QStringLiteral("小米 / 红米"));
+        const auto oppo = brandNode(QStringLiteral("OPPO / 一加"));
+        QVERIFY2(xiaomi && oppo, qPrintable(describe(treeOf(scene.window()))));
+        QVERIFY(xiaomi->state.checkable && xiaomi->state.checked);
+        QVERIFY(oppo->state.checkable && !oppo->state.checked);
+
+        QTest::keyClick(scene.window(), Qt::Key_Tab);
+        QCOMPARE(tabThrough(scene.window(), 2), (QStringList{"手机品牌", "小米 / 红米"}));
+        // The next Tab leaves the brands for the steps.
+        QCOMPARE(tabThrough(scene.window(), 1),
+                 QStringList{"小米 / 红米，MIUI / HyperOS。不同系统版本的菜单名称可能略有差异"});
+        QCOMPARE(tabThrough(scene.window(), 1, false), QStringList{"小米 / 红米"});
+
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
+        QTest::keyClick(scene.window(), Qt::Key_Down);
+        scene.settle();
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessibleInterface* focused =
+            QAccessible::queryAccessibleInterface(scene.window()->activeFocusItem());
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("OPPO / 一加"));
+        QVERIFY(focused->state().checked);
+        QVERIFY(!brandNode(QStringLiteral("小米 / 红米"))->state.checked);
+#ifdef ZORVAN_HAVE_GUI_PRIVATE
+        QCOMPARE(Announcements::words(),
+                 QStringList{"OPPO / 一加。第 1 步：打开开发者模式。打开“设置 → 关于本机”。"});
+#endif
+        // Round the ends: up from the first brand chooses the last.
+        QTest::keyClick(scene.window(), Qt::Key_Up);
+        QTest::keyClick(scene.window(), Qt::Key_Left);
+        focused = QAccessible::queryAccessibleInterface(scene.window()->activeFocusItem());
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("其他品牌"));
+        QVERIFY(brandNode(QStringLiteral("其他品牌"))->state.checked);
+        // Tab from before the brands comes to the chosen one.
+        QCOMPARE(tabThrough(scene.window(), 1, false), QStringList{"手机品牌"});
+        QCOMPARE(tabThrough(scene.window(), 1), QStringList{"其他品牌"});
+    }
+
     // A button's key hint is read after its name as words, with the platform's key; a disabled
     // button shows no hint and has none read.
     void keyHintsAreReadAsWords_data() {
@@ -343,15 +693,17 @@ private slots:
         const QString reloadWords = QStringLiteral("快捷键 Ctrl+R");
 #endif
         const QString returnWords = QStringLiteral("快捷键 回车");
+        // The auto-detect note beside the button is read after the hint.
+        const QString autoDetect = QStringLiteral("。正在自动检测");
         QTest::newRow("noDevice") << stateOf(Stage::noDevice) << "重新检测" << reload
-                                  << reloadWords;
-        QTest::newRow("connectionUnstable")
-            << stateOf(Stage::connectionUnstable) << "重新检测" << reload << reloadWords;
+                                  << reloadWords + autoDetect;
+        QTest::newRow("connectionUnstable") << stateOf(Stage::connectionUnstable) << "重新检测"
+                                            << reload << reloadWords + autoDetect;
         QTest::newRow("failure") << stateOf(Stage::failure, "oppo", Code::timeout) << "重新检测"
                                  << reload << reloadWords;
         QTest::newRow("phoneConfirmationRequired")
             << stateOf(Stage::phoneConfirmationRequired) << "我已允许"
-            << "↵" << returnWords;
+            << "↵" << returnWords + autoDetect;
         QTest::newRow("ready") << stateOf(Stage::ready) << "开始修复"
                                << "↵" << returnWords;
         QTest::newRow("success") << stateOf(Stage::success) << "完成并退出"
@@ -412,8 +764,13 @@ private slots:
         QTest::addColumn<AssistantPageState>("to");
         QTest::addColumn<QStringList>("announced");
         const QString phone = QStringLiteral("Xiaomi Redmi Note 12 Turbo");
-        const QString noPhone = QStringLiteral("连接你的 Android 手机。使用数据线连接电脑。识别成功"
-                                               "后，会自动进入下一步。");
+        // The no-phone card begins with its title and says each row's state.
+        const QString noPhone = QStringLiteral(
+            "连接你的 Android 手机。使用数据线连接电脑。识别成功后，会自动进入下一步。未完成：使用"
+            "支持数据传输的数据线，部分充电线无法连接设备。未完成：打开手机的 USB "
+            "调试，在开发者选项"
+            "中开启，不同品牌位置不同。未完成：在手机上允许这台电脑调试，弹窗出现时勾选“始终允许”，"
+            "再点击允许");
         QTest::newRow("phone found in the background")
             << stateOf(Stage::noDevice) << QString() << stateOf(Stage::ready)
             << QStringList{
@@ -424,11 +781,21 @@ private slots:
             << stateOf(Stage::ready) << "开始修复" << stateOf(Stage::fixing)
             << QStringList{"正在为Zorvan开启恢复能力。通常几秒内完成，请保持手机解锁。" + phone +
                            "。完成前请不要拔掉数据线，也不要锁定手机"};
-        QTest::newRow("repaired") << stateOf(Stage::fixing) << QString() << stateOf(Stage::success)
-                                  << QStringList{"Zorvan已开启自动恢复能力。修复已完成，授权状态已"
-                                                 "经过验证。之后无障碍服务被系统关闭时，Zorvan会"
-                                                 "尝试自动恢复。" +
-                                                 phone};
+        QTest::newRow("repaired, with the card's notice")
+            << stateOf(Stage::fixing) << QString() << stateOf(Stage::success)
+            << QStringList{
+                   "Zorvan已开启自动恢复能力。修复已完成，授权状态已经过验证。之后无障碍"
+                   "服务被系统关闭时，Zorvan会尝试自动恢复。" +
+                   phone +
+                   "。接下来就交给Zorvan哦。现在可以断开手机，并关闭 USB 调试和开发者模式，"
+                   "已经授予的权限不会受影响。这个助手也完成使命啦，不再需要时可以直接删除。"};
+        QTest::newRow("an old app: the update notice last")
+            << stateOf(Stage::checkingPhone) << QString() << stateOf(Stage::appNeedsUpdate)
+            << QStringList{
+                   "请将Zorvan更新到新版本。当前版本暂不支持自动恢复能力，更新后才能继续修复。" +
+                   phone +
+                   "。请在手机应用商店或Zorvan官网更新Zorvan，无需重新连接手机或重启本"
+                   "助手。"};
         QTest::newRow("failure, assertive")
             << stateOf(Stage::fixing) << QString()
             << stateOf(Stage::failure, "xiaomi", Code::unknown)
@@ -470,6 +837,15 @@ private slots:
             << stateOf(Stage::scanning) << QString() << withNotice(stateOf(Stage::noDevice))
             << QStringList{noPhone, "assertive: 仍未检测到手机，请检查数据线和手机上的 USB 调试设置"
                                     "后再试。"};
+        QTest::newRow("no phone listed, the bus shows one: the rows' states first")
+            << stateOf(Stage::scanning) << QString() << pageStateFor(unreachable)
+            << QStringList{
+                   "连接你的 Android 手机。使用数据线连接电脑。识别成功后，会自动进入下一步。"
+                   "已完成：使用支持数据传输的数据线，已通过 USB 发现手机（OPPO / realme）。"
+                   "已完成：打开手机的 USB 调试，在开发者选项中开启，不同品牌位置不同。"
+                   "未完成：在手机上允许这台电脑调试，弹窗出现时勾选“始终允许”，再点击允许。"
+                   "手机已打开 USB 调试，但助手无法访问它。请关闭其他正在连接手机的软件（例如"
+                   "其他手机助手或 Android Studio），然后重新插拔数据线。"};
     }
     void stageChangeIsAnnouncedOnce() {
 #ifndef ZORVAN_HAVE_GUI_PRIVATE
@@ -547,9 +923,59 @@ private slots:
         QCOMPARE(Announcements::words(), QStringList{title + "。" + description});
 #endif
 
+        // Escape before any key moved the focus inside: the screen reader never saw it leave,
+        // so where it is is said.
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
         QTest::keyClick(scene.window(), Qt::Key_Escape);
         QTRY_VERIFY(!scene.page()->findChild<QObject*>(dialogName));
         QCOMPARE(scene.window()->activeFocusItem(), opener);
+        scene.settle();
+        QAccessible::installUpdateHandler(nullptr);
+#ifdef ZORVAN_HAVE_GUI_PRIVATE
+        QCOMPARE(Announcements::words(), QStringList{"已回到“打开连接教程”"});
+#endif
+    }
+
+    // A dialog left after Tab moved the focus inside it says nothing more: the screen reader
+    // follows the focus back by itself. Closed by its own button, it says where the focus went.
+    void closingADialogSaysWhereTheFocusWent_data() {
+        QTest::addColumn<bool>("tabInside");
+        QTest::addColumn<int>("closeKey");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("Escape after Tab") << true << int(Qt::Key_Escape) << QStringList{};
+        QTest::newRow("the close button, pressed at once")
+            << false << 0 << QStringList{"已回到“诊断日志”"};
+    }
+    void closingADialogSaysWhereTheFocusWent() {
+#ifndef ZORVAN_HAVE_GUI_PRIVATE
+        QSKIP("Qt6::GuiPrivate was not found: Qt drops the announcements this test checks");
+#endif
+        QFETCH(bool, tabInside);
+        QFETCH(int, closeKey);
+        PageScene scene(stateOf(Stage::ready));
+        QVERIFY(scene.isReady());
+        treeOf(scene.window());
+        QQuickItem* opener = buttonNamed(scene.window(), QStringLiteral("诊断日志"));
+        QVERIFY(opener);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QMetaObject::invokeMethod(scene.page(), "openDiagnostics");
+        QObject* dialog = scene.page()->findChild<QObject*>("diagnosticsDialog");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        if (tabInside)
+            QTest::keyClick(scene.window(), Qt::Key_Tab);
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
+        if (closeKey)
+            QTest::keyClick(scene.window(), Qt::Key(closeKey));
+        else
+            QVERIFY(pressThroughAccessibility(buttonNamed(scene.window(), QStringLiteral("关闭"))));
+        QTRY_VERIFY(!scene.page()->findChild<QObject*>("diagnosticsDialog"));
+        QCOMPARE(scene.window()->activeFocusItem(), opener);
+        scene.settle();
+        QAccessible::installUpdateHandler(nullptr);
+        QTEST(Announcements::words(), "said");
     }
 
     // The revoke confirmation is named by its question and described by its warning, which it
@@ -614,11 +1040,11 @@ private slots:
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
         QList<Node> nodes = treeOf(scene.window());
-        const Node* xiaomi = find(nodes, QAccessible::Button, QStringLiteral("小米 / 红米"));
-        const Node* vivo = find(nodes, QAccessible::Button, QStringLiteral("vivo"));
+        const Node* xiaomi = find(nodes, QAccessible::RadioButton, QStringLiteral("小米 / 红米"));
+        const Node* vivo = find(nodes, QAccessible::RadioButton, QStringLiteral("vivo"));
         QVERIFY2(xiaomi && vivo, qPrintable(describe(nodes)));
-        QVERIFY(xiaomi->state.selected);
-        QVERIFY(!vivo->state.selected);
+        QVERIFY(xiaomi->state.checked);
+        QVERIFY(!vivo->state.checked);
         const Node* troubleshooting =
             find(nodes, QAccessible::Button, QStringLiteral("还是检测不到手机？"));
         QVERIFY(troubleshooting);
@@ -631,8 +1057,9 @@ private slots:
         scene.settle();
         QAccessible::installUpdateHandler(nullptr);
         nodes = treeOf(scene.window());
-        QVERIFY(find(nodes, QAccessible::Button, QStringLiteral("vivo"))->state.selected);
-        QVERIFY(!find(nodes, QAccessible::Button, QStringLiteral("小米 / 红米"))->state.selected);
+        QVERIFY(find(nodes, QAccessible::RadioButton, QStringLiteral("vivo"))->state.checked);
+        QVERIFY(
+            !find(nodes, QAccessible::RadioButton, QStringLiteral("小米 / 红米"))->state.checked);
 #ifdef ZORVAN_HAVE_GUI_PRIVATE
         QCOMPARE(Announcements::words(),
                  QStringList{"vivo。第 1 步：打开开发者模式。打开“设置 → 关于手机 → 版本信息”。"});

@@ -723,12 +723,13 @@ private slots:
         QTRY_VERIFY2(focusedControl(scene) == primary, qPrintable(describeFocus(scene)));
         QVERIFY(!primary->property("focused").toBool());
 
-        // Tab and back: the ring follows the keyboard from now on.
-        pressKey(scene.window(), Qt::Key_Tab);
-        QQuickItem* next = focusedControl(scene);
-        QVERIFY2(next && next != primary, qPrintable(describeFocus(scene)));
-        QVERIFY(next->property("focused").toBool());
+        // Back and Tab again: the ring follows the keyboard from now on. (Tab from the primary
+        // action goes on to the card's texts; the control before it is the top bar's.)
         pressKey(scene.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QQuickItem* previous = focusedControl(scene);
+        QVERIFY2(previous && previous != primary, qPrintable(describeFocus(scene)));
+        QVERIFY(previous->property("focused").toBool());
+        pressKey(scene.window(), Qt::Key_Tab);
         QCOMPARE(focusedControl(scene), primary);
         QVERIFY(primary->property("focused").toBool());
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
