@@ -113,9 +113,12 @@ QCoro::Task<> AssistantController::State::detect(bool manual,
             anyUnauthorized = anyUnauthorized || device.state == AdbDeviceState::unauthorized;
             anyOffline = anyOffline || device.state == AdbDeviceState::offline;
         }
-        if (ready.size() >= 2)
+        if (ready.size() >= 2) {
+            co_await readPhoneNames(ready, g);
+            if (!isCurrent(g))
+                co_return;
             setStage(AssistantStage::chooseDevice);
-        else if (ready.size() == 1)
+        } else if (ready.size() == 1)
             co_await inspectDevice(ready.first(), g);
         else if (anyUnauthorized)
             setStage(AssistantStage::phoneConfirmationRequired);

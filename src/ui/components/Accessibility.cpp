@@ -90,9 +90,9 @@ QString Accessibility::headerWords(const QString& title, const QString& subtitle
 }
 
 QString Accessibility::stageAnnouncementWords(const QString& title, const QString& subtitle,
-                                              const QString& phoneName,
-                                              const QString& warning) const {
-    return ::stageAnnouncementWords(title, subtitle, phoneName, warning);
+                                              const QString& phoneName, const QString& warning,
+                                              const QString& news) const {
+    return ::stageAnnouncementWords(title, subtitle, phoneName, warning, news);
 }
 
 QString Accessibility::dialogAnnouncementWords(const QString& title,

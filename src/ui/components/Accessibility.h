@@ -26,8 +26,8 @@ public:
                                  const QString& trailing) const;
     Q_INVOKABLE QString headerWords(const QString& title, const QString& subtitle) const;
     Q_INVOKABLE QString stageAnnouncementWords(const QString& title, const QString& subtitle,
-                                               const QString& phoneName,
-                                               const QString& warning) const;
+                                               const QString& phoneName, const QString& warning,
+                                               const QString& news = {}) const;
     Q_INVOKABLE QString dialogAnnouncementWords(const QString& title,
                                                 const QString& description) const;
 

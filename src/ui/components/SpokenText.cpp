@@ -91,8 +91,9 @@ QString headerWords(const QString& title, const QString& subtitle) {
 }
 
 QString stageAnnouncementWords(const QString& title, const QString& subtitle,
-                               const QString& phoneName, const QString& warning) {
-    return sentences({title, subtitle, phoneName, warning});
+                               const QString& phoneName, const QString& warning,
+                               const QString& news) {
+    return sentences({news, title, subtitle, phoneName, warning});
 }
 
 QString dialogAnnouncementWords(const QString& title, const QString& description) {

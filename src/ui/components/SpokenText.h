@@ -40,9 +40,11 @@ QString headerWords(const QString& title, const QString& subtitle);
 
 // What a screen reader speaks when a new stage's card appears: its title, its subtitle,
 // when the card names a phone the phone's name as the card shows it, and the card's warning
-// (what not to do while it works) when it shows one, as sentences.
+// (what not to do while it works) when it shows one, as sentences. News that the card brings
+// of the operation before it (a revoke's result) comes first.
 QString stageAnnouncementWords(const QString& title, const QString& subtitle,
-                               const QString& phoneName, const QString& warning = {});
+                               const QString& phoneName, const QString& warning = {},
+                               const QString& news = {});
 
 // What a screen reader speaks when a dialog opens: its title, then the text that explains it
 // (the dialog's accessible description), as sentences.

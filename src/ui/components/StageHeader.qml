@@ -4,8 +4,9 @@ import Zorvan.Assistant
 
 // The head of a stage card: a tone-tinted icon tile (a spinner when busy) beside the title
 // and subtitle, with space below it. For a screen reader the title is a heading and the
-// subtitle static text after it. announce() speaks both once, with the phone the card names
-// and the card's warning, when the card's stage begins: politely, or assertively for a failure.
+// subtitle static text after it. announce() speaks both once, with the phone the card names,
+// the card's warning and its news, when the card's stage begins: politely, or assertively for
+// a failure.
 Item {
     id: root
 
@@ -19,6 +20,8 @@ Item {
     property string phoneName: ""
     // What not to do while the card's stage lasts, which the card shows below (said last).
     property string warning: ""
+    // What the operation before the card did, which the card shows below (said first).
+    property string news: ""
     // A failure's header interrupts what the screen reader is saying.
     property bool assertive: false
     // The words of the last announce().
@@ -26,7 +29,8 @@ Item {
 
     // Speaks the card's title, subtitle and phone once, without moving the keyboard focus.
     function announce() {
-        announced = Accessibility.stageAnnouncementWords(title, subtitle, phoneName, warning);
+        announced = Accessibility.stageAnnouncementWords(title, subtitle, phoneName, warning,
+                                                         news);
         Accessibility.announce(root, announced, assertive);
     }
 
