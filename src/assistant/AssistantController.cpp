@@ -147,6 +147,10 @@ std::optional<AppStatus> AssistantController::appStatus() const {
     return m_state->appStatus;
 }
 
+QList<PhoneDevice> AssistantController::identifiedPhones() const {
+    return m_state->identifiedPhones;
+}
+
 std::optional<AssistantFailure> AssistantController::failure() const {
     return m_state->failure;
 }

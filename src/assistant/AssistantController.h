@@ -52,6 +52,9 @@ public:
     bool busy() const;
     QList<PhoneDevice> devices() const;
     std::optional<AppStatus> appStatus() const;
+    // The phones of the chooser as their getprop read them, for their names; a phone whose read
+    // failed is missing.
+    QList<PhoneDevice> identifiedPhones() const;
     std::optional<AssistantFailure> failure() const;
     std::optional<AssistantStage> stageBeforeFailure() const;
     std::optional<QString> notice() const;

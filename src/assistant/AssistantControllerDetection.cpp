@@ -159,9 +159,16 @@ QCoro::Task<> AssistantController::State::detect(bool manual,
 QCoro::Task<> AssistantController::State::act(ListingVerdict verdict, quint64 g) {
     const auto self = shared_from_this();
     switch (verdict.kind) {
-    case ListingVerdict::Kind::choose:
-        setStage(AssistantStage::chooseDevice);
+    case ListingVerdict::Kind::choose: {
+        QList<PhoneDevice> ready;
+        for (const PhoneDevice& device : std::as_const(devices))
+            if (device.state == AdbDeviceState::ready)
+                ready.append(device);
+        co_await readPhoneNames(ready, g);
+        if (isCurrent(g))
+            setStage(AssistantStage::chooseDevice);
         break;
+    }
     case ListingVerdict::Kind::inspect:
         // Found: the wait for one phone is over.
         preferredPhone.reset();

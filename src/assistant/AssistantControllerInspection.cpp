@@ -4,6 +4,7 @@
 #include "VersionRule.h"
 
 #include <QCoroTimer>
+#include <vector>
 
 // Reading a phone: its identity and the Zorvan app's state, with one retry after a short break
 // of the connection, and the stage that state calls for.
@@ -46,6 +47,30 @@ QCoro::Task<> AssistantController::State::chooseDevice(PhoneDevice device) {
     } catch (...) {
         abandon("chooseDevice", std::current_exception());
     }
+}
+
+// The names of the phones to choose from, read side by side with the inspection's `getprop`
+// (each with its own time-out) while the caller (detect) holds busy. A phone whose read fails
+// is left out: the chooser names it by its listing.
+QCoro::Task<> AssistantController::State::readPhoneNames(QList<PhoneDevice> phones, quint64 g) {
+    const auto self = shared_from_this();
+    identifiedPhones.clear();
+    // Each read starts as it is made; awaiting them in turn waits for the slowest.
+    std::vector<QCoro::Task<PhoneDevice>> reads;
+    reads.reserve(phones.size());
+    for (const PhoneDevice& phone : phones)
+        reads.push_back(client->readIdentity(phone));
+    QList<PhoneDevice> identified;
+    for (QCoro::Task<PhoneDevice>& read : reads) {
+        try {
+            identified.append(co_await std::move(read));
+        } catch (const AdbCommandError& error) {
+            if (isCurrent(g))
+                log(QStringLiteral("读取手机名称失败，改为显示型号：") + error.message());
+        }
+    }
+    if (isCurrent(g))
+        identifiedPhones = identified;
 }
 
 // With a generation the caller (detect) holds busy; without one this call owns it.

@@ -64,6 +64,9 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
     bool busy = false;
     QList<PhoneDevice> devices;
     std::optional<AppStatus> appStatus;
+    // The phones offered for a choice, as their getprop read them (a phone whose read failed
+    // is missing): the names the chooser shows.
+    QList<PhoneDevice> identifiedPhones;
     std::optional<AssistantFailure> failure;
     std::optional<AssistantStage> stageBeforeFailure;
     std::optional<QString> notice;
@@ -177,6 +180,7 @@ struct AssistantController::State : std::enable_shared_from_this<State> {
 
     // --- reading a phone (AssistantControllerInspection.cpp) ---
 
+    QCoro::Task<> readPhoneNames(QList<PhoneDevice> phones, quint64 g);
     QCoro::Task<> chooseDevice(PhoneDevice device);
     QCoro::Task<> inspectDevice(PhoneDevice device, std::optional<quint64> callerGeneration);
     QCoro::Task<AppStatus> readWithOneRetry(PhoneDevice device, quint64 g);

@@ -188,7 +188,9 @@ private slots:
         controller.start();
         WAIT_FOR_STAGE(controller, Stage::chooseDevice);
         QCOMPARE(controller.appStatus(), std::nullopt);
-        QCOMPARE(bundle.countCalls(QStringLiteral("^-s ")), 0);
+        // Each phone is asked for its name, nothing more, until the user chooses.
+        QCOMPARE(bundle.countCalls(QStringLiteral("^-s ")), 2);
+        QCOMPARE(bundle.countCalls(QStringLiteral("^-s \\S+ shell getprop$")), 2);
 
         // No background detection here: unplugging one phone goes unnoticed. The timer gets
         // many chances to fire meanwhile.
@@ -201,7 +203,8 @@ private slots:
         WAIT_FOR_STAGE(controller, Stage::ready);
         QCOMPARE(controller.appStatus()->device.serial, phoneB().serial);
         QCOMPARE(controller.appStatus()->device.manufacturer, QStringLiteral("OPPO"));
-        QCOMPARE(bundle.countCalls(QStringLiteral("^-s ") + phoneA().serial), 0);
+        // The other phone was only asked for its name.
+        QCOMPARE(bundle.countCalls(QStringLiteral("^-s ") + phoneA().serial), 1);
     }
 
     // Two phones that adb lists as "(no serial number)": each row of the chooser reaches its
@@ -726,7 +729,105 @@ private slots:
 
         bundle.openGate(QStringLiteral("listing"));
         WAIT_FOR_STAGE(controller, Stage::chooseDevice);
-        QCOMPARE(bundle.calls(), (QStringList{"version", "start-server", "devices -l"}));
+        // Besides the names of the two phones (which this scenario does not answer).
+        QStringList calls = bundle.calls();
+        QCOMPARE(calls.mid(0, 3), (QStringList{"version", "start-server", "devices -l"}));
+        calls = calls.mid(3);
+        calls.sort();
+        QCOMPARE(calls, (QStringList{"-s " + phoneA().serial + " shell getprop",
+                                     "-s " + phoneB().serial + " shell getprop"}));
+    }
+
+    // The chooser's names: each phone's getprop, read side by side while detection holds busy;
+    // the chooser shows once every read has answered.
+    void chooserNamesAreReadSideBySide() {
+        FakePhone a = phoneA();
+        a.marketName = QStringLiteral("Redmi Note 12 Turbo");
+        FakePhone b = phoneB();
+        b.manufacturer = QStringLiteral("OnePlus");
+        b.model = QStringLiteral("PJZ110");
+        b.marketName = QStringLiteral("OnePlus 13");
+        FakeAdbScenario scenario;
+        for (const FakePhone& phone : {a, b}) {
+            FakeResponse held = answer(phone.getprop());
+            held.gate = phone.serial;
+            scenario.on(phone.shellPattern(QStringLiteral("getprop$")), held);
+        }
+        scenario.preparable().listing({listingOf({{a.serial}, {b.serial, "device", "PJZ110"}})});
+        a.addTo(scenario);
+        b.addTo(scenario);
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        StageRecorder stages(controller);
+        controller.start();
+
+        // Both asked before either answered.
+        const QString getprop = QStringLiteral(" shell getprop$");
+        QTRY_COMPARE_WITH_TIMEOUT(bundle.countCalls(getprop), 2, 15000);
+        QVERIFY(bundle.finishedCalls().filter(QStringLiteral("getprop")).isEmpty());
+        bundle.openGate(b.serial);
+        QTRY_COMPARE(bundle.finishedCalls().filter(QStringLiteral("getprop")).size(), 1);
+        QVERIFY(controller.busy());
+        QCOMPARE(controller.stage(), Stage::scanning);
+        bundle.openGate(a.serial);
+        WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+        QCOMPARE(stages.stages(),
+                 (QList<Stage>{Stage::initializing, Stage::scanning, Stage::chooseDevice}));
+
+        QStringList marketNames;
+        for (const PhoneDevice& phone : controller.identifiedPhones())
+            marketNames << phone.serial + QLatin1Char(' ') + phone.marketName;
+        marketNames.sort();
+        QCOMPARE(marketNames,
+                 (QStringList{a.serial + " Redmi Note 12 Turbo", b.serial + " OnePlus 13"}));
+        QCOMPARE(controller.appStatus(), std::nullopt);
+        QCOMPARE(bundle.countCalls(getprop), 2);
+    }
+
+    // A phone that does not answer its read is left out of the names (the chooser shows its
+    // listing's model) and the log says so; the chooser still shows.
+    void failedNameReadLeavesThePhoneOut_data() {
+        QTest::addColumn<FakeResponse>("getprop");
+        QTest::newRow("refused") << failWith(QStringLiteral("error: closed"));
+        QTest::newRow("connection gone after the command") << answer(QString());
+    }
+    void failedNameReadLeavesThePhoneOut() {
+        QFETCH(FakeResponse, getprop);
+        FakePhone a = phoneA();
+        a.marketName = QStringLiteral("Redmi Note 12 Turbo");
+        const FakePhone b = phoneB();
+        FakeAdbScenario scenario;
+        scenario.on(b.shellPattern(QStringLiteral("getprop$")), getprop);
+        scenario.preparable().listing({listingOf({{a.serial}, {b.serial}})});
+        a.addTo(scenario);
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(scenario);
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+
+        const QList<PhoneDevice> identified = controller.identifiedPhones();
+        QCOMPARE(identified.size(), 1);
+        QCOMPARE(identified.first().serial, a.serial);
+        QCOMPARE(identified.first().marketName, QStringLiteral("Redmi Note 12 Turbo"));
+        const QStringList failed =
+            logMessages(controller).filter(QStringLiteral("读取手机名称失败，改为显示型号："));
+        QCOMPARE(failed.size(), 1);
+        // Its serial is hidden in the log, like every other.
+        QVERIFY(!failed.first().contains(b.serial));
+
+        // A new listing reads the names again: now both answer.
+        FakeAdbScenario answering;
+        answering.preparable().listing({listingOf({{a.serial}, {b.serial}})});
+        a.addTo(answering);
+        b.addTo(answering);
+        bundle.setScenario(answering);
+        controller.refresh();
+        WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+        QCOMPARE(controller.identifiedPhones().size(), 2);
     }
 };
 

@@ -9,6 +9,26 @@ PressableSurface {
     property string maskedSerial
     property var action: null
 
+    // The part that takes the keyboard focus.
+    function focusPart() {
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].objectName === "pressableButton")
+                return children[i];
+        }
+        return null;
+    }
+
+    function holdsFocus() {
+        const part = focusPart();
+        return part !== null && part.activeFocus;
+    }
+
+    function takeFocus(reason) {
+        const part = focusPart();
+        if (part)
+            part.forceActiveFocus(reason);
+    }
+
     onPressed: action
     accessibilityLabel: Accessibility.phoneNameWords(name, maskedSerial)
     implicitHeight: row.implicitHeight

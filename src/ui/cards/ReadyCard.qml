@@ -1,11 +1,12 @@
 import QtQuick
 import Zorvan.Assistant
 
-// Everything is in place: the repair can start.
+// Everything is in place: the repair can start. After a revoke the card says that it was done,
+// first in its announcement and in a notice above its actions.
 FullWidthColumn {
     id: root
 
-    // {deviceName, deviceSerial, systemSummary, versionText, versionMonospace}
+    // {deviceName, deviceSerial, systemSummary, versionText, versionMonospace, notice}
     property var card: ({})
     property var repair: null
     property var redetect: null
@@ -18,6 +19,7 @@ FullWidthColumn {
         title: "手机已连接，可以开始修复"
         subtitle: "修复会为Zorvan开启自动恢复能力，通常几秒钟即可完成。"
         phoneName: root.card.deviceName || ""
+        news: root.card.notice || ""
         spaceBelow: 4
     }
 
@@ -62,6 +64,14 @@ FullWidthColumn {
                 tone: "neutral"
             }
         }
+    }
+
+    NoticeBox {
+        objectName: "notice"
+        visible: message !== ""
+        tone: "green"
+        icon: 0xF3FD
+        message: root.card.notice || ""
     }
 
     ActionBar {

@@ -74,5 +74,7 @@ FullWidthColumn {
         objectName: "advancedOptions"
         topPadding: 8
         controller: root.controller
+        phoneName: root.card.deviceName || ""
+        maskedSerial: root.card.deviceSerial || ""
     }
 }

@@ -91,8 +91,9 @@ QString Accessibility::headerWords(const QString& title, const QString& subtitle
 
 QString Accessibility::stageAnnouncementWords(const QString& title, const QString& subtitle,
                                               const QString& phoneName, const QString& notice,
-                                              const QStringList& details) const {
-    return ::stageAnnouncementWords(title, subtitle, phoneName, notice, details);
+                                              const QStringList& details,
+                                              const QString& news) const {
+    return ::stageAnnouncementWords(title, subtitle, phoneName, notice, details, news);
 }
 
 QString Accessibility::listWords(const QString& heading, const QStringList& items) const {

@@ -27,7 +27,8 @@ public:
     Q_INVOKABLE QString headerWords(const QString& title, const QString& subtitle) const;
     Q_INVOKABLE QString stageAnnouncementWords(const QString& title, const QString& subtitle,
                                                const QString& phoneName, const QString& notice,
-                                               const QStringList& details) const;
+                                               const QStringList& details,
+                                               const QString& news = {}) const;
     Q_INVOKABLE QString listWords(const QString& heading, const QStringList& items) const;
     Q_INVOKABLE QString sectionStateWords(const QString& title, bool expanded) const;
     Q_INVOKABLE QString focusReturnWords(const QString& controlName) const;

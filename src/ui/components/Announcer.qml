@@ -17,6 +17,8 @@ Item {
 
     Accessible.role: Accessible.Notification
     Accessible.name: message
+    // Nothing to read before the first message: a progress card is said only once it lasts.
+    Accessible.ignored: message === ""
 
     Connections {
         target: Accessibility

@@ -92,8 +92,9 @@ QString headerWords(const QString& title, const QString& subtitle) {
 
 QString stageAnnouncementWords(const QString& title, const QString& subtitle,
                                const QString& phoneName, const QString& notice,
-                               const QStringList& details) {
-    return sentences(QStringList{title, subtitle, phoneName} + details + QStringList{notice});
+                               const QStringList& details, const QString& news) {
+    return sentences(QStringList{news, title, subtitle, phoneName} + details +
+                     QStringList{notice});
 }
 
 QString listWords(const QString& heading, const QStringList& items) {

@@ -42,10 +42,11 @@ QString headerWords(const QString& title, const QString& subtitle);
 // What a screen reader speaks when a new stage's card appears: its title, its subtitle,
 // when the card names a phone the phone's name as the card shows it, the lines the card reads
 // out with it (a checklist's rows), and the card's notice (what not to do while it works, where
-// to get an update) when it shows one, as sentences.
+// to get an update) when it shows one, as sentences. News that the card brings of the
+// operation before it (a revoke's result) comes first.
 QString stageAnnouncementWords(const QString& title, const QString& subtitle,
                                const QString& phoneName, const QString& notice = {},
-                               const QStringList& details = {});
+                               const QStringList& details = {}, const QString& news = {});
 
 // A heading and the items under it read as one line: "修复流程：连接手机，已连接；检查Zorvan".
 QString listWords(const QString& heading, const QStringList& items);

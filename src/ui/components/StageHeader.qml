@@ -5,8 +5,8 @@ import Zorvan.Assistant
 // The head of a stage card: a tone-tinted icon tile (a spinner when busy) beside the title
 // and subtitle, with space below it. For a screen reader the title is a heading and the
 // subtitle static text after it. announce() speaks both once, with the phone the card names,
-// the card's details and its notice, when the card's stage begins: politely, or assertively
-// for a failure.
+// the card's news, its details and its notice, when the card's stage begins: politely, or
+// assertively for a failure.
 Item {
     id: root
 
@@ -22,6 +22,8 @@ Item {
     property var details: []
     // The card's notice below (what not to do while it works, where to update), said last.
     property string notice: ""
+    // What the operation before the card did, which the card shows below (said first).
+    property string news: ""
     // A failure's header interrupts what the screen reader is saying.
     property bool assertive: false
     // The words of the last announce().
@@ -30,7 +32,7 @@ Item {
     // Speaks the card's title, subtitle and phone once, without moving the keyboard focus.
     function announce() {
         announced = Accessibility.stageAnnouncementWords(title, subtitle, phoneName, notice,
-                                                         details);
+                                                         details, news);
         Accessibility.announce(root, announced, assertive);
     }
 

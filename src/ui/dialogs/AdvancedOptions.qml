@@ -8,6 +8,9 @@ CollapsibleSection {
     id: root
 
     property var controller: null
+    // The phone the revoke would act on, as the card names it.
+    property string phoneName: ""
+    property string maskedSerial: ""
 
     // Shows the confirmation; only its "确认撤销" runs the revoke.
     function confirmRevoke() {
@@ -47,6 +50,8 @@ CollapsibleSection {
 
         sourceComponent: RevokeConfirmDialog {
             objectName: "revokeConfirmDialog"
+            phoneName: root.phoneName
+            maskedSerial: root.maskedSerial
             onFinished: result => root.finishRevoke(result)
         }
     }

@@ -1,6 +1,7 @@
 #include "DialogViews.h"
 
 #include "DiagnosticsLogText.h"
+#include "SpokenNews.h"
 #include "WindowSizes.h"
 
 DialogViews::DialogViews(QObject* parent) : QObject(parent) {}
@@ -23,4 +24,9 @@ qreal DialogViews::diagnosticsLogMaxHeight(qreal windowHeight) const {
 
 QString DialogViews::diagnosticsLogViewText(const QString& diagnosticsText) const {
     return ::diagnosticsLogViewText(diagnosticsText);
+}
+
+QString DialogViews::revokeConfirmationDescription(const QString& message, const QString& phoneName,
+                                                   const QString& maskedSerial) const {
+    return revokeConfirmationWords(message, phoneName, maskedSerial);
 }

@@ -19,4 +19,8 @@ public:
     Q_INVOKABLE qreal diagnosticsDialogWidth(qreal windowWidth) const;
     Q_INVOKABLE qreal diagnosticsLogMaxHeight(qreal windowHeight) const;
     Q_INVOKABLE QString diagnosticsLogViewText(const QString& diagnosticsText) const;
+    // The revoke confirmation's description: its message and the phone it acts on.
+    Q_INVOKABLE QString revokeConfirmationDescription(const QString& message,
+                                                      const QString& phoneName,
+                                                      const QString& maskedSerial) const;
 };

@@ -6,6 +6,7 @@ import Zorvan.Assistant
 // The alert that guards the revoke. "取消" finishes it with false, the destructive "确认撤销"
 // with true; neither is the default action, so Return does nothing until one has the focus.
 // A click outside does not close it; Escape closes it without a result (no finished signal).
+// A screen reader also hears which phone it acts on.
 T.Dialog {
     id: root
 
@@ -26,7 +27,12 @@ T.Dialog {
     closePolicy: T.Popup.CloseOnEscape
     // A screen reader names the dialog by it as the focus moves into it.
     title: "撤销修复能力？"
-    readonly property string description: "撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。"
+    readonly property string message: "撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。"
+    // The phone the revoke acts on, as the card names it.
+    property string phoneName: ""
+    property string maskedSerial: ""
+    readonly property string description: DialogViews.revokeConfirmationDescription(
+        message, phoneName, maskedSerial)
 
     T.Overlay.modal: Rectangle {
         color: Theme.dialogBarrier
@@ -64,7 +70,7 @@ T.Dialog {
             Layout.bottomMargin: 18
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            text: root.description
+            text: root.message
             fontSize: 12.5
             color: Theme.secondaryText
             horizontalAlignment: Text.AlignHCenter

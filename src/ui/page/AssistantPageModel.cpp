@@ -7,6 +7,8 @@
 #include "FlowProgress.h"
 #include "NoDeviceChecklist.h"
 #include "PhoneLabels.h"
+#include "SpokenNews.h"
+#include "SpokenText.h"
 #include "StageCards.h"
 #include "VersionRule.h"
 #include "WindowSizes.h"
@@ -57,18 +59,25 @@ QVariantMap attentionCard(const AttentionCardContent& content) {
 
 QVariantMap chooserCard(const AssistantPageState& state) {
     const QList<PhoneDevice> phones = readyPhones(state.devices);
+    const QStringList names = chooserPhoneNames(phones, state.identifiedPhones);
     QVariantList rows;
-    for (const PhoneDevice& phone : phones) {
+    QStringList rowWords;
+    for (qsizetype i = 0; i < phones.size(); ++i) {
+        const PhoneDevice& phone = phones[i];
+        const QString masked = maskedSerial(phone.serial);
         rows.append(QVariantMap{
             {QStringLiteral("serial"), phone.serial},
             // 0: none (adb's transports count from 1).
             {QStringLiteral("transportId"), phone.transportId.value_or(0)},
-            {QStringLiteral("name"), phoneDisplayName(phone)},
-            {QStringLiteral("maskedSerial"), maskedSerial(phone.serial)},
+            {QStringLiteral("key"), samePhoneKey(phone)},
+            {QStringLiteral("name"), names[i]},
+            {QStringLiteral("maskedSerial"), masked},
         });
+        rowWords << phoneNameWords(names[i], masked);
     }
-    const bool identical = hasIndistinguishablePhones(phones);
+    const bool identical = hasIndistinguishablePhones(names);
     QVariantMap card{{QStringLiteral("phones"), rows},
+                     {QStringLiteral("phonesWords"), chooserPhonesWords(rowWords)},
                      {QStringLiteral("identicalPhones"), identical}};
     if (identical)
         card.insert(QStringLiteral("attention"),
@@ -190,9 +199,9 @@ std::optional<AssistantErrorCode> failureCode(const AssistantPageState& state) {
 } // namespace
 
 AssistantPageState pageStateOf(const AssistantController& controller) {
-    return {controller.stage(),     controller.busy(),       controller.devices(),
-            controller.appStatus(), controller.failure(),    controller.stageBeforeFailure(),
-            controller.notice(),    controller.usbSighting()};
+    return {controller.stage(),     controller.busy(),        controller.devices(),
+            controller.appStatus(), controller.failure(),     controller.stageBeforeFailure(),
+            controller.notice(),    controller.usbSighting(), controller.identifiedPhones()};
 }
 
 AssistantPageModel::AssistantPageModel(QObject* parent)
@@ -201,7 +210,14 @@ AssistantPageModel::AssistantPageModel(QObject* parent)
               std::chrono::steady_clock::now().time_since_epoch());
       }) {
     m_stageShownAt = m_clock();
+    m_newsTimer.setSingleShot(true);
+    connect(&m_newsTimer, &QTimer::timeout, this, [this] {
+        m_newsShowing = m_showing;
+        emit newsChanged();
+    });
     rebuild();
+    // The first card is shown from now on.
+    followNews(true);
 }
 
 void AssistantPageModel::setClock(Clock clock) {
@@ -234,8 +250,11 @@ void AssistantPageModel::rebuild() {
         m_state = source->pageState();
     else
         m_state = {};
-    if (m_state.stage != stageBefore)
+    const bool stageChanged = m_state.stage != stageBefore;
+    if (stageChanged) {
         m_stageShownAt = m_clock();
+        m_stageNotice = stageChangeNotice(stageBefore, m_state.stage);
+    }
 
     const FlowProgress progress = flowProgressFor(m_state.stage, m_state.stageBeforeFailure,
                                                   m_state.appStatus, failureCode(m_state));
@@ -249,9 +268,31 @@ void AssistantPageModel::rebuild() {
 
     m_cardKind = cardComponentName(cardKindFor(m_state.stage));
     m_card = cardFor(m_state);
+    if (m_stageNotice)
+        m_card.insert(QStringLiteral("notice"), *m_stageNotice);
     m_tutorialStartBrand = phoneBrandName(::tutorialStartBrand(m_state.appStatus, m_state.usb));
+    const int newsBefore = m_newsShowing;
+    if (stageChanged)
+        followNews(false);
     emit changed();
     emit keysChanged();
+    if (m_newsShowing != newsBefore)
+        emit newsChanged();
+}
+
+// A new card: its announcement is due at once, or once it has shown for its delay (a card that
+// replaces it before then stops the wait).
+void AssistantPageModel::followNews(bool first) {
+    if (!first)
+        ++m_showing;
+    m_newsTimer.stop();
+    const std::chrono::milliseconds delay = stageNewsDelay(m_state.stage);
+    if (delay.count() > 0) {
+        m_newsShowing = 0;
+        m_newsTimer.start(delay);
+    } else {
+        m_newsShowing = m_showing;
+    }
 }
 
 void AssistantPageModel::setDialogOpen(bool open) {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -29,6 +30,8 @@ struct AssistantPageState {
     std::optional<AssistantStage> stageBeforeFailure;
     std::optional<QString> notice;
     UsbSighting usb;
+    // The chooser's phones as their getprop read them (for their names).
+    QList<PhoneDevice> identifiedPhones;
 
     bool operator==(const AssistantPageState&) const = default;
 };
@@ -73,6 +76,10 @@ class AssistantPageModel : public QObject {
     Q_PROPERTY(QString returnKeyAction READ returnKeyAction NOTIFY keysChanged)
     Q_PROPERTY(QString reloadKeyAction READ reloadKeyAction NOTIFY keysChanged)
     Q_PROPERTY(qreal stageMaxWidth READ stageMaxWidth CONSTANT)
+    // Each card shown gets a new number. This is the number of the card shown now once its
+    // announcement is due (at once, or for a progress card that still shows progressNewsDelay
+    // after it appeared), and 0 until then.
+    Q_PROPERTY(int newsShowing READ newsShowing NOTIFY newsChanged)
 
 public:
     explicit AssistantPageModel(QObject* parent = nullptr);
@@ -96,6 +103,7 @@ public:
     QString returnKeyAction() const;
     QString reloadKeyAction() const;
     qreal stageMaxWidth() const;
+    int newsShowing() const { return m_newsShowing; }
 
     // Layout rules that depend on the window's width.
     Q_INVOKABLE bool isCompact(qreal width) const;
@@ -125,6 +133,7 @@ signals:
     void changed();
     void controllerChanged();
     void keysChanged();
+    void newsChanged();
     // Return in the finished stages; the page owns the way out.
     void quitRequested();
 
@@ -132,6 +141,7 @@ private slots:
     void rebuild();
 
 private:
+    void followNews(bool first);
     void perform(ShortcutAction action);
     void invoke(const char* slot);
 
@@ -147,4 +157,10 @@ private:
     bool m_dialogOpen = false;
     Clock m_clock;
     std::chrono::milliseconds m_stageShownAt{0};
+    // The card shown now (see newsShowing), what it says of the operation before it, and the
+    // wait for its announcement.
+    int m_showing = 1;
+    int m_newsShowing = 0;
+    std::optional<QString> m_stageNotice;
+    QTimer m_newsTimer;
 };

@@ -1,7 +1,10 @@
 #include "PhoneLabels.h"
 
+#include "AdbTarget.h"
+
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +74,14 @@ DeviceRowText deviceRowText(const std::optional<PhoneDevice>& device) {
     return {phoneDisplayName(*device), maskedSerial(device->serial)};
 }
 
+QString samePhoneKey(const PhoneDevice& phone) {
+    if (phone.serial != QLatin1String(unreadableSerial))
+        return phone.serial;
+    if (!isTransport(phone.transportId))
+        return {};
+    return phone.serial + QLatin1Char('#') + QString::number(*phone.transportId);
+}
+
 QList<PhoneDevice> readyPhones(const QList<PhoneDevice>& devices) {
     QList<PhoneDevice> ready;
     for (const PhoneDevice& device : devices) {
@@ -80,13 +91,29 @@ QList<PhoneDevice> readyPhones(const QList<PhoneDevice>& devices) {
     return ready;
 }
 
-bool hasIndistinguishablePhones(const QList<PhoneDevice>& phones) {
-    QSet<QString> names;
+QStringList chooserPhoneNames(const QList<PhoneDevice>& phones,
+                              const QList<PhoneDevice>& identified) {
+    QStringList listed;
+    QStringList names;
     for (const PhoneDevice& phone : phones) {
-        const QString name = phoneDisplayName(phone);
-        if (names.contains(name))
-            return true;
-        names.insert(name);
+        listed << phoneDisplayName(phone);
+        const auto read =
+            std::find_if(identified.begin(), identified.end(),
+                         [&](const PhoneDevice& seen) { return isSamePhone(seen, phone); });
+        names << (read == identified.end() ? listed.last() : phoneDisplayName(*read));
     }
-    return false;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.count(names[i]) > 1) {
+            const QString shared = names[i];
+            for (qsizetype j = i; j < names.size(); ++j) {
+                if (names[j] == shared)
+                    names[j] = listed[j];
+            }
+        }
+    }
+    return names;
+}
+
+bool hasIndistinguishablePhones(const QStringList& shownNames) {
+    return QSet<QString>(shownNames.begin(), shownNames.end()).size() < shownNames.size();
 }

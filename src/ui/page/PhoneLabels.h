@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The name the window gives a phone: its marketing name where it has one, else its model, after
@@ -36,9 +37,22 @@ struct DeviceRowText {
 };
 DeviceRowText deviceRowText(const std::optional<PhoneDevice>& device);
 
+// A text that is the same for the same phone in every listing (see isSamePhone): its serial,
+// and for a serial adb could not read also its transport; empty for a phone that neither names
+// (it is no phone to find again).
+QString samePhoneKey(const PhoneDevice& phone);
+
 // The phones the chooser offers: those adb lists as ready, in listing order.
 QList<PhoneDevice> readyPhones(const QList<PhoneDevice>& devices);
 
-// Two phones with the same display name cannot be told apart on screen, so the chooser refuses
-// to offer them.
-bool hasIndistinguishablePhones(const QList<PhoneDevice>& phones);
+// The names the chooser shows for the ready phones, in order. Each phone is named as its
+// inspection will name it, from `identified` (phones as their getprop read them; a phone whose
+// read failed is missing) and else from its listing, which knows just the model. Phones that
+// would show the same name show their listings' models instead: a marketing name can stand for
+// several models.
+QStringList chooserPhoneNames(const QList<PhoneDevice>& phones,
+                              const QList<PhoneDevice>& identified);
+
+// Two phones that show the same name cannot be told apart on screen, so the chooser refuses to
+// offer them.
+bool hasIndistinguishablePhones(const QStringList& shownNames);

@@ -3,9 +3,10 @@ import Zorvan.Assistant
 
 // Exactly one card, chosen by the controller's stage. Actions that talk to the controller are
 // handed over only while it is idle: a missing action shows its control disabled.
-// Each new stage, whether the user or the controller moved to it, is announced once to a
-// screen reader by the card's header; the keyboard focus stays on the control the user moved it
-// to, and is given to the card's primary action otherwise (see keepFocus()).
+// Each new card, whether the user or the controller brought it, is announced once to a screen
+// reader by the card's header when the page model says its news is due (a progress card only
+// when it lasts); the keyboard focus stays on the control the user moved it to, and is given to
+// the card's primary action otherwise (see keepFocus()).
 Item {
     id: root
 
@@ -18,7 +19,8 @@ Item {
     readonly property bool idle: pageModel ? !pageModel.busy : false
     readonly property var redetect: idle ? () => root.pageModel.refresh() : null
     property string loadedKind: ""
-    property string announcedStage: ""
+    // The page model's number of the card last announced.
+    property int announcedShowing: 0
 
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
@@ -75,6 +77,7 @@ Item {
             return {
                 "objectName": kind,
                 "phones": Qt.binding(() => root.card.phones || []),
+                "phonesWords": Qt.binding(() => root.card.phonesWords || ""),
                 "identicalPhones": Qt.binding(() => root.card.identicalPhones || false),
                 "identicalPhonesCard": Qt.binding(() => root.card.attention || ({})),
                 "choose": (serial, transportId) => root.pageModel.chooseDevice(serial, transportId),
@@ -118,14 +121,17 @@ Item {
 
     // Once the new card has laid itself out (a chooser loads its own content).
     function announceStage() {
-        const stage = pageModel ? pageModel.stageName : "";
-        if (stage === announcedStage)
+        const showing = pageModel ? pageModel.newsShowing : 0;
+        if (showing === 0 || showing === announcedShowing)
             return;
-        announcedStage = stage;
+        announcedShowing = showing;
         Qt.callLater(announceHeader);
     }
 
     function announceHeader() {
+        // Another card came meanwhile: its own news follows.
+        if (!pageModel || pageModel.newsShowing !== announcedShowing)
+            return;
         const header = headerIn(loader.item);
         if (header)
             header.announce();
@@ -190,8 +196,12 @@ Item {
     }
 
     // The primary action's button once it is enabled (null while it waits for the
-    // controller); with no primary action, the card's first control.
+    // controller); with no primary action, the card's first control. A card that names where
+    // its focus starts (the chooser: its first phone) is followed.
     function focusTargetIn(card) {
+        const start = card && typeof card.focusStart === "function" ? card.focusStart() : null;
+        if (start)
+            return isControl(start) ? start : null;
         const primary = firstShown(card, item => item.objectName === "primaryButton");
         if (primary) {
             const button = mainActionIn(card);
@@ -239,6 +249,9 @@ Item {
             root.load();
             root.announceStage();
             root.keepFocusLater();
+        }
+        function onNewsChanged() {
+            root.announceStage();
         }
     }
 

@@ -303,6 +303,17 @@ private slots:
         QTEST(listWords(heading, items), "words");
     }
 
+    // News of the operation before the card (a revoke's result) is said before the title.
+    void stageAnnouncementBeginsWithItsNews() {
+        QCOMPARE(stageAnnouncementWords(QStringLiteral("手机已连接，可以开始修复"),
+                                        QStringLiteral("修复会为Zorvan开启自动恢复能力，通常几秒钟"
+                                                       "即可完成。"),
+                                        QStringLiteral("Xiaomi 14"), QString(), {},
+                                        QStringLiteral("已撤销修复能力")),
+                 QStringLiteral("已撤销修复能力。手机已连接，可以开始修复。修复会为Zorvan开启自动"
+                                "恢复能力，通常几秒钟即可完成。Xiaomi 14"));
+    }
+
     // A dialog that opens says its title and the text that explains it, once.
     void dialogAnnouncement_data() {
         QTest::addColumn<QString>("title");

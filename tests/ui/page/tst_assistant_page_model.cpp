@@ -5,6 +5,7 @@
 #include "AssistantPageModel.h"
 #include "ControllerFixture.h"
 #include "PageScenarios.h"
+#include "SpokenNews.h"
 #include "StubAssistantController.h"
 
 #include <QSignalSpy>
@@ -23,6 +24,11 @@ AssistantPageState stateOf(Stage stage, const QString& phone = QStringLiteral("x
     scenario.stage = stage;
     scenario.phone = phone;
     return pageStateFor(scenario);
+}
+
+AssistantPageState busy(AssistantPageState state) {
+    state.busy = true;
+    return state;
 }
 
 AssistantPageState failureState(Code code) {
@@ -187,6 +193,138 @@ private slots:
         QCOMPARE(attention.value("tone").toString(), QStringLiteral("amber"));
         QCOMPARE(attention.value("autoDetect").toBool(), false);
         QCOMPARE(attention.value("tutorialLabel").toString(), QString());
+    }
+
+    // After a verified revoke the ready card says so, and keeps saying it while the stage
+    // lasts (the controller turning idle included); any other way into ready says nothing.
+    void revokeResultLastsUntilTheNextStage() {
+        StubAssistantController controller(stateOf(Stage::success));
+        AssistantPageModel model;
+        model.setController(&controller);
+        const auto notice = [&] { return model.card().value("notice").toString(); };
+        const QString revoked = QStringLiteral("已撤销修复能力");
+
+        for (const AssistantPageState& state :
+             {busy(stateOf(Stage::success)), stateOf(Stage::checkingPhone),
+              stateOf(Stage::revoking)}) {
+            controller.setState(state);
+            QCOMPARE(notice(), QString());
+        }
+        controller.setState(busy(stateOf(Stage::ready)));
+        QCOMPARE(model.cardKind(), QStringLiteral("ReadyCard"));
+        QCOMPARE(notice(), revoked);
+        controller.setState(stateOf(Stage::ready));
+        QCOMPARE(notice(), revoked);
+
+        // "检测其他手机": a new detection finds the same phone ready again.
+        controller.setState(stateOf(Stage::scanning));
+        QCOMPARE(notice(), QString());
+        controller.setState(stateOf(Stage::checkingPhone));
+        controller.setState(stateOf(Stage::ready));
+        QCOMPARE(notice(), QString());
+    }
+
+    // Each card shown is news once: at once, or, for a progress card, only once it has shown
+    // for progressNewsDelay. The card that ends an operation is news at once, even when it is
+    // the card that was there before the operation.
+    void progressCardsAreNewsOnlyWhenTheyLast() {
+        StubAssistantController controller(stateOf(Stage::ready));
+        AssistantPageModel model;
+        model.setController(&controller);
+        QSignalSpy news(&model, &AssistantPageModel::newsChanged);
+        const int ready = model.newsShowing();
+        QVERIFY(ready != 0);
+
+        controller.setState(stateOf(Stage::checkingPhone));
+        QCOMPARE(model.newsShowing(), 0);
+        controller.setState(stateOf(Stage::ready));
+        const int readyAgain = model.newsShowing();
+        QVERIFY(readyAgain != 0 && readyAgain != ready);
+
+        news.clear();
+        controller.setState(stateOf(Stage::checkingPhone));
+        QCOMPARE(model.newsShowing(), 0);
+        // The controller turning idle or busy is no new card.
+        controller.setBusy(false);
+        QCOMPARE(news.count(), 1);
+        QVERIFY(news.wait(5000));
+        const int checking = model.newsShowing();
+        QVERIFY(checking != 0 && checking != readyAgain);
+        controller.setBusy(true);
+        QCOMPARE(model.newsShowing(), checking);
+
+        controller.setState(stateOf(Stage::fixing));
+        QCOMPARE(model.newsShowing(), 0);
+        controller.setState(stateOf(Stage::failure));
+        QVERIFY(model.newsShowing() != 0 && model.newsShowing() != checking);
+    }
+
+    // The real controller and the scripted adb: the chooser names each phone as its inspection
+    // will, from the getprop it read; a phone whose read failed, and phones that share a
+    // marketing name, by their listings' models; phones that still look the same are refused.
+    void chooserNamesComeFromThePhones_data() {
+        QTest::addColumn<FakePhone>("second");
+        QTest::addColumn<bool>("secondAnswers");
+        QTest::addColumn<QString>("secondModel");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("identical");
+
+        FakePhone oneplus;
+        oneplus.serial = QStringLiteral("QV7104HJ2F");
+        oneplus.manufacturer = QStringLiteral("OnePlus");
+        oneplus.model = QStringLiteral("PJZ110");
+        oneplus.marketName = QStringLiteral("OnePlus 13");
+        FakePhone twin;
+        twin.serial = QStringLiteral("QV7104HJ2F");
+        twin.model = QStringLiteral("23127PN0CG");
+        twin.marketName = QStringLiteral("Xiaomi 14");
+        FakePhone sameModel = twin;
+        sameModel.model = QStringLiteral("23127PN0CC");
+
+        QTest::newRow("both read")
+            << oneplus << true << "PJZ110" << QStringList{"Xiaomi 14", "OnePlus 13"}
+            << "共 2 台手机：Xiaomi 14 尾号 2C4D、OnePlus 13 尾号 HJ2F" << false;
+        QTest::newRow("the second read fails")
+            << oneplus << false << "PJZ110" << QStringList{"Xiaomi 14", "PJZ110"}
+            << "共 2 台手机：Xiaomi 14 尾号 2C4D、PJZ110 尾号 HJ2F" << false;
+        QTest::newRow("same marketing name, another model")
+            << twin << true << "23127PN0CG" << QStringList{"23127PN0CC", "23127PN0CG"}
+            << "共 2 台手机：23127PN0CC 尾号 2C4D、23127PN0CG 尾号 HJ2F" << false;
+        QTest::newRow("same marketing name, same model")
+            << sameModel << true << "23127PN0CC" << QStringList{"23127PN0CC", "23127PN0CC"}
+            << "共 2 台手机：23127PN0CC 尾号 2C4D、23127PN0CC 尾号 HJ2F" << true;
+    }
+    void chooserNamesComeFromThePhones() {
+        QFETCH(FakePhone, second);
+        QFETCH(bool, secondAnswers);
+        QFETCH(QString, secondModel);
+        FakePhone first;
+        first.serial = QStringLiteral("8A7X0B2C4D");
+        first.model = QStringLiteral("23127PN0CC");
+        first.marketName = QStringLiteral("Xiaomi 14");
+        FakeAdbScenario scenario;
+        if (!secondAnswers)
+            scenario.on(second.shellPattern(QStringLiteral("getprop$")),
+                        failWith(QStringLiteral("error: closed")));
+        scenario.preparable().listing({listingOf(
+            {{first.serial, "device", first.model}, {second.serial, "device", secondModel}})});
+        first.addTo(scenario);
+        second.addTo(scenario);
+        FakeAdbBundle bundle;
+        QVERIFY(bundle.isValid());
+        bundle.setScenario(scenario);
+
+        AssistantController controller(bundle.makeTool(), manualTiming());
+        AssistantPageModel model;
+        model.setController(&controller);
+        controller.start();
+        WAIT_FOR_STAGE(controller, Stage::chooseDevice);
+        QCOMPARE(model.cardKind(), QStringLiteral("DeviceChooserCard"));
+        const QVariantMap card = model.card();
+        QTEST(names(card.value("phones").toList(), "name"), "names");
+        QTEST(card.value("phonesWords").toString(), "words");
+        QTEST(card.value("identicalPhones").toBool(), "identical");
     }
 
     void phoneCards_data() {

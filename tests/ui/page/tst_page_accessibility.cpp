@@ -756,8 +756,9 @@ private slots:
     }
 
     // Each stage change, by the controller or after a press, is announced once: the card's
-    // title, subtitle and the phone it names; a failure assertively. The no-phone card
-    // announces what changes on it by itself. The keyboard focus stays where it was.
+    // title, subtitle and the phone it names; a failure assertively; a progress card once it
+    // has lasted. The no-phone card announces what changes on it by itself. The keyboard focus
+    // stays where it was.
     void stageChangeIsAnnouncedOnce_data() {
         QTest::addColumn<AssistantPageState>("from");
         QTest::addColumn<QString>("press");
@@ -811,6 +812,17 @@ private slots:
         QTest::newRow("same card, next stage")
             << stateOf(Stage::scanning) << QString() << stateOf(Stage::checkingPhone)
             << QStringList{"正在检查Zorvan。正在确认安装版本和自动恢复能力。"};
+        QTest::newRow("revoked: the ready card says so first")
+            << stateOf(Stage::revoking) << QString() << stateOf(Stage::ready)
+            << QStringList{
+                   "已撤销修复能力。手机已连接，可以开始修复。修复会为Zorvan开启自动恢复能力，"
+                   "通常几秒钟即可完成。" +
+                   phone};
+        QTest::newRow("chooser: how many phones, and which")
+            << stateOf(Stage::scanning) << QString() << stateOf(Stage::chooseDevice)
+            << QStringList{"请选择要修复的手机。检测到多台手机，请确认本次需要操作的设备。共 2 台"
+                           "手机：" +
+                           phone + " 尾号 2C4D、OPPO Find X8 尾号 HJ2F"};
         QTest::newRow("busy, same stage")
             << stateOf(Stage::ready) << QString() << busy(stateOf(Stage::ready)) << QStringList{};
         PageScenario bare;
@@ -865,16 +877,47 @@ private slots:
             QVERIFY(!scene.controller().calls().isEmpty());
         }
         scene.setState(to);
-        // Announced after the card has settled: wait for two more frames.
+        // Announced after the card has settled: wait for two more frames (a progress card
+        // only once it has lasted).
         scene.settle();
         scene.settle();
+        QFETCH(QStringList, announced);
+        QTRY_COMPARE_WITH_TIMEOUT(Announcements::words(), announced, 5000);
         QAccessible::installUpdateHandler(nullptr);
-        QTEST(Announcements::words(), "announced");
         // Announcing takes no focus: it is on a control (the new card's primary action when the
         // focused one went away), or with the stage while the card offers none.
         QQuickItem* focused = scene.window()->activeFocusItem();
         QVERIFY(focused && (focused->objectName() == QLatin1String("pressableButton") ||
                             isInside(focused, scene.shown(QStringLiteral("stageContent")))));
+    }
+
+    // A progress card replaced before it has lasted is never heard: the card that replaces it
+    // is, at once, also when it is the card from before the operation.
+    void passingProgressIsNotAnnounced() {
+#ifndef ZORVAN_HAVE_GUI_PRIVATE
+        QSKIP("Qt6::GuiPrivate was not found: without Qt's private platform header the test "
+              "cannot switch accessibility on, and Qt drops the events it checks");
+#endif
+        PageScene scene(stateOf(Stage::ready));
+        QVERIFY(scene.isReady());
+        treeOf(scene.window());
+        Announcements::words().clear();
+        QAccessible::installUpdateHandler(&Announcements::record);
+        // Without waiting for frames in between: well within the delay.
+        scene.controller().setState(stateOf(Stage::scanning));
+        scene.controller().setState(stateOf(Stage::checkingPhone));
+        scene.controller().setState(stateOf(Stage::ready));
+        const QString ready =
+            QStringLiteral("手机已连接，可以开始修复。修复会为Zorvan开启自动恢复能力，通常几秒钟即"
+                           "可完成。Xiaomi Redmi Note 12 Turbo");
+        QTRY_COMPARE(Announcements::words(), QStringList{ready});
+
+        // One that lasts is heard, after the card before it.
+        scene.controller().setState(stateOf(Stage::checkingPhone));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            Announcements::words(),
+            (QStringList{ready, "正在检查Zorvan。正在确认安装版本和自动恢复能力。"}), 5000);
+        QAccessible::installUpdateHandler(nullptr);
     }
 
     // A dialog takes the focus and is named by its title; closed, it gives the focus back.
@@ -978,8 +1021,8 @@ private slots:
         QTEST(Announcements::words(), "said");
     }
 
-    // The revoke confirmation is named by its question and described by its warning, which it
-    // says as it opens.
+    // The revoke confirmation is named by its question and described by its warning and the
+    // phone it acts on, which it says as it opens.
     void revokeConfirmationSaysItsWarning() {
         PageScene scene(stateOf(Stage::success));
         QVERIFY(scene.isReady());
@@ -995,7 +1038,8 @@ private slots:
         scene.settle();
         QAccessible::installUpdateHandler(nullptr);
         const QString warning =
-            QStringLiteral("撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。");
+            QStringLiteral("撤销后，Zorvan将不能自动恢复异常关闭的无障碍服务。设备：Xiaomi Redmi "
+                           "Note 12 Turbo 尾号 2C4D");
         const QList<Node> nodes = treeOf(scene.window());
         const Node* dialogNode = find(nodes, QAccessible::Dialog, QStringLiteral("撤销修复能力？"));
         QVERIFY2(dialogNode, qPrintable(describe(nodes)));

@@ -682,8 +682,9 @@ private slots:
     }
 
     // At start, and when a card replaces another while no control has the focus, the focus
-    // goes to the card's primary action (its first control without one), without a focus
-    // ring; the ring shows once the user moves the focus with the keyboard.
+    // goes to the card's primary action (its first control without one; the chooser's first
+    // phone), without a focus ring; the ring shows once the user moves the focus with the
+    // keyboard.
     void focusStartsOnTheCard_data() {
         QTest::addColumn<QList<AssistantPageState>>("states");
         QTest::addColumn<QString>("expected");
@@ -705,11 +706,16 @@ private slots:
             << QList<AssistantPageState>{busy(stateOf(Stage::ready)), stateOf(Stage::ready)}
             << "开始修复";
         QTest::newRow("chooser") << QList<AssistantPageState>{stateOf(Stage::chooseDevice)}
-                                 << "重新检测";
+                                 << "phone-8A7X0B2C4D";
         QTest::newRow("no phone, then the chooser")
             << QList<AssistantPageState>{stateOf(Stage::noDevice), busy(stateOf(Stage::scanning)),
                                          stateOf(Stage::chooseDevice)}
-            << "重新检测";
+            << "phone-8A7X0B2C4D";
+        PageScenario identical;
+        identical.stage = Stage::chooseDevice;
+        identical.identicalPhones = true;
+        QTest::newRow("phones that look the same: no row to start on")
+            << QList<AssistantPageState>{pageStateFor(identical)} << "重新检测";
     }
     void focusStartsOnTheCard() {
         QFETCH(QList<AssistantPageState>, states);
@@ -732,6 +738,86 @@ private slots:
         pressKey(scene.window(), Qt::Key_Tab);
         QCOMPARE(focusedControl(scene), primary);
         QVERIFY(primary->property("focused").toBool());
+        QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
+    }
+
+    // The chooser's phones are walked with Up and Down as well as Tab, without wrapping, and
+    // Return or Space picks the focused one.
+    void chooserRowsWalkWithArrows_data() {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<QStringList>("calls");
+        const QString first = QStringLiteral("phone-8A7X0B2C4D");
+        const QString second = QStringLiteral("phone-QV7104HJ2F");
+        QTest::newRow("Down") << QStringList{"Down"} << second << QStringList{};
+        QTest::newRow("Down at the last row stays")
+            << QStringList{"Down", "Down"} << second << QStringList{};
+        QTest::newRow("Up at the first row stays") << QStringList{"Up"} << first << QStringList{};
+        QTest::newRow("Down, Up") << QStringList{"Down", "Up"} << first << QStringList{};
+        QTest::newRow("Down, Return picks the second")
+            << QStringList{"Down", "Return"} << second
+            << QStringList{"chooseDevice(QV7104HJ2F, 2)"};
+        QTest::newRow("Space picks the first")
+            << QStringList{"Space"} << first << QStringList{"chooseDevice(8A7X0B2C4D, 1)"};
+        QTest::newRow("Tab, Space picks the second")
+            << QStringList{"Tab", "Space"} << second << QStringList{"chooseDevice(QV7104HJ2F, 2)"};
+    }
+    void chooserRowsWalkWithArrows() {
+        QFETCH(QStringList, keys);
+        PageScene scene(stateOf(Stage::chooseDevice));
+        QVERIFY(scene.isReady());
+        scene.useManualClock();
+        scene.elapse(returnKeySettleTime);
+        QTRY_COMPARE(focusedControl(scene), controlNamed(scene, "phone-8A7X0B2C4D"));
+        const QHash<QString, int> named{{"Down", Qt::Key_Down},
+                                        {"Up", Qt::Key_Up},
+                                        {"Return", Qt::Key_Return},
+                                        {"Space", Qt::Key_Space},
+                                        {"Tab", Qt::Key_Tab}};
+        for (const QString& key : keys)
+            pressKey(scene.window(), named.value(key));
+        QFETCH(QString, focused);
+        QCOMPARE(focusedControl(scene), controlNamed(scene, focused));
+        QTEST(scene.controller().calls(), "calls");
+        // Moved by keys, the focus shows its ring.
+        if (keys.contains(QStringLiteral("Down")) || keys.contains(QStringLiteral("Tab")))
+            QVERIFY(focusedControl(scene)->property("focused").toBool());
+        QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
+    }
+
+    // When the list changes under the focus, the focus stays with its phone, or goes to the
+    // first phone when its phone is gone; a change of busy alone leaves the rows as they are.
+    void chooserFocusFollowsItsPhone_data() {
+        QTest::addColumn<AssistantPageState>("after");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("sameRow");
+        const AssistantPageState two = stateOf(Stage::chooseDevice);
+        PhoneDevice third = *scenarioPhone(QStringLiteral("vivo"), QStringLiteral("V20X31AA77"));
+        third.transportId = 3;
+        AssistantPageState added = two;
+        added.devices.prepend(third);
+        AssistantPageState gone = two;
+        gone.devices.removeLast();
+        gone.devices.append(third);
+        QTest::newRow("busy only") << busy(two) << "phone-QV7104HJ2F" << true;
+        QTest::newRow("a phone added before it") << added << "phone-QV7104HJ2F" << false;
+        QTest::newRow("its phone gone") << gone << "phone-8A7X0B2C4D" << false;
+    }
+    void chooserFocusFollowsItsPhone() {
+        QFETCH(AssistantPageState, after);
+        QFETCH(QString, focused);
+        PageScene scene(stateOf(Stage::chooseDevice));
+        QVERIFY(scene.isReady());
+        QTRY_COMPARE(focusedControl(scene), controlNamed(scene, "phone-8A7X0B2C4D"));
+        pressKey(scene.window(), Qt::Key_Down);
+        QPointer<QQuickItem> before = focusedControl(scene);
+        QCOMPARE(before, controlNamed(scene, "phone-QV7104HJ2F"));
+
+        scene.setState(after);
+        QCOMPARE(focusedControl(scene), controlNamed(scene, focused));
+        QTEST(focusedControl(scene) == before, "sameRow");
+        // Still shown as moved by the keyboard.
+        QVERIFY(focusedControl(scene)->property("focused").toBool());
         QVERIFY2(scene.warnings().isEmpty(), qPrintable(scene.warnings().join('\n')));
     }
 

@@ -256,42 +256,109 @@ private slots:
         QVERIFY(::readyPhones({}).isEmpty());
     }
 
-    void indistinguishable_data() {
-        QTest::addColumn<QList<PhoneDevice>>("phones");
+    // The chooser names each phone as its inspection will, or by its listing when the read
+    // failed; names shared by several phones give way to the listings' models, and the phones
+    // cannot be told apart when what is shown is still the same.
+    void chooserNames_data() {
+        QTest::addColumn<QList<PhoneDevice>>("listed");
+        QTest::addColumn<QList<PhoneDevice>>("identified");
+        QTest::addColumn<QStringList>("names");
         QTest::addColumn<bool>("indistinguishable");
 
-        QTest::newRow("no phone") << QList<PhoneDevice>{} << false;
-        QTest::newRow("one phone") << QList<PhoneDevice>{phone("A", "Xiaomi", "13")} << false;
-        QTest::newRow("different names")
-            << QList<PhoneDevice>{phone("A", "Xiaomi", "13"), phone("B", "Xiaomi", "14")} << false;
-        QTest::newRow("same make and model, different serials")
-            << QList<PhoneDevice>{phone("A", "Xiaomi", "13"), phone("B", "Xiaomi", "13")} << true;
-        QTest::newRow("same name after trimming")
-            << QList<PhoneDevice>{phone("A", "Xiaomi ", "13"), phone("B", "Xiaomi", " 13")} << true;
+        // As adb lists them: a model code, no maker.
+        const PhoneDevice xiaomi14 = phone("A", "", "23127PN0CC");
+        const PhoneDevice otherXiaomi14 = phone("B", "", "23127PN0CG");
+        const PhoneDevice sameModel = phone("C", "", "23127PN0CC");
+        const PhoneDevice oneplus = phone("D", "", "PJZ110");
+        const auto read = [](PhoneDevice device, QString maker, QString marketName) {
+            device.manufacturer = std::move(maker);
+            device.marketName = std::move(marketName);
+            return device;
+        };
+        const PhoneDevice xiaomi14Read = read(xiaomi14, "Xiaomi", "Xiaomi 14");
+        const PhoneDevice oneplusRead = read(oneplus, "OnePlus", "OnePlus 13");
+
+        QTest::newRow("no phone") << QList<PhoneDevice>{} << QList<PhoneDevice>{} << QStringList{}
+                                  << false;
+        QTest::newRow("both read") << QList<PhoneDevice>{xiaomi14, oneplus}
+                                   << QList<PhoneDevice>{oneplusRead, xiaomi14Read}
+                                   << QStringList{"Xiaomi 14", "OnePlus 13"} << false;
+        QTest::newRow("one read failed: its listing's model")
+            << QList<PhoneDevice>{xiaomi14, oneplus} << QList<PhoneDevice>{oneplusRead}
+            << QStringList{"23127PN0CC", "OnePlus 13"} << false;
+        QTest::newRow("same marketing name, different models")
+            << QList<PhoneDevice>{xiaomi14, otherXiaomi14, oneplus}
+            << QList<PhoneDevice>{xiaomi14Read, read(otherXiaomi14, "Xiaomi", "Xiaomi 14"),
+                                  oneplusRead}
+            << QStringList{"23127PN0CC", "23127PN0CG", "OnePlus 13"} << false;
+        QTest::newRow("same marketing name, same model")
+            << QList<PhoneDevice>{xiaomi14, sameModel}
+            << QList<PhoneDevice>{xiaomi14Read, read(sameModel, "Xiaomi", "Xiaomi 14")}
+            << QStringList{"23127PN0CC", "23127PN0CC"} << true;
+        QTest::newRow("a read name equal to another's listed model")
+            << QList<PhoneDevice>{phone("E", "", "Xiaomi 14"), xiaomi14}
+            << QList<PhoneDevice>{xiaomi14Read} << QStringList{"Xiaomi 14", "23127PN0CC"} << false;
+        QTest::newRow("no read answered, same model listed")
+            << QList<PhoneDevice>{xiaomi14, sameModel} << QList<PhoneDevice>{}
+            << QStringList{"23127PN0CC", "23127PN0CC"} << true;
+        QTest::newRow("same model after trimming")
+            << QList<PhoneDevice>{phone("A", "", "13 "), phone("B", "", " 13")}
+            << QList<PhoneDevice>{} << QStringList{"13", "13"} << true;
         QTest::newRow("two unnamed phones")
-            << QList<PhoneDevice>{phone("A", "", ""), phone("B", "", "")} << true;
+            << QList<PhoneDevice>{phone("A", "", ""), phone("B", "", "")} << QList<PhoneDevice>{}
+            << QStringList{"Android 手机", "Android 手机"} << true;
         QTest::newRow("duplicate among three, not adjacent")
-            << QList<PhoneDevice>{phone("A", "OPPO", "K10"), phone("B", "vivo", "Y78"),
-                                  phone("C", "OPPO", "K10")}
-            << true;
-        QTest::newRow("model only vs maker only")
-            << QList<PhoneDevice>{phone("A", "", "Pixel"), phone("B", "Pixel", "")} << true;
-        // The rule compares the names shown: a marketing name that equals another phone's.
-        PhoneDevice named = phone("A", "Xiaomi", "23127PN0CC");
-        named.marketName = QStringLiteral("Xiaomi 14");
-        PhoneDevice otherCode = phone("B", "Xiaomi", "23127PN0CG");
-        otherCode.marketName = QStringLiteral("Xiaomi 14");
-        QTest::newRow("same marketing name, different model codes")
-            << QList<PhoneDevice>{named, otherCode} << true;
-        QTest::newRow("marketing name vs the same words as a model")
-            << QList<PhoneDevice>{named, phone("C", "Xiaomi", "Xiaomi 14")} << true;
-        QTest::newRow("marketing name vs another phone's model code")
-            << QList<PhoneDevice>{named, phone("D", "Xiaomi", "23127PN0CC")} << false;
+            << QList<PhoneDevice>{phone("A", "", "K10"), phone("B", "", "Y78"),
+                                  phone("C", "", "K10")}
+            << QList<PhoneDevice>{} << QStringList{"K10", "Y78", "K10"} << true;
+        // Without a marketing name a phone is named by maker and model, as on every card.
+        QTest::newRow("read without a marketing name")
+            << QList<PhoneDevice>{phone("A", "", "SM S9210"), oneplus}
+            << QList<PhoneDevice>{read(phone("A", "", "SM-S9210"), "samsung", ""), oneplusRead}
+            << QStringList{"samsung SM-S9210", "OnePlus 13"} << false;
+        // A read answers for the phone it was made for: the same serial, and for adb's
+        // "(no serial number)" the same transport.
+        PhoneDevice first = phone(QLatin1String(unreadableSerial), "", "V2309A");
+        first.transportId = 1;
+        PhoneDevice second = first;
+        second.transportId = 2;
+        QTest::newRow("phones without a serial, told apart by transport")
+            << QList<PhoneDevice>{first, second}
+            << QList<PhoneDevice>{read(second, "vivo", "vivo X100")}
+            << QStringList{"V2309A", "vivo X100"} << false;
     }
-    void indistinguishable() {
-        QFETCH(QList<PhoneDevice>, phones);
-        QFETCH(bool, indistinguishable);
-        QCOMPARE(hasIndistinguishablePhones(phones), indistinguishable);
+    void chooserNames() {
+        QFETCH(QList<PhoneDevice>, listed);
+        QFETCH(QList<PhoneDevice>, identified);
+        QFETCH(QStringList, names);
+        const QStringList shown = chooserPhoneNames(listed, identified);
+        QCOMPARE(shown, names);
+        QTEST(hasIndistinguishablePhones(shown), "indistinguishable");
+    }
+
+    // What finds the same phone again in the next listing.
+    void samePhoneKey_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<std::optional<qint64>>("transport");
+        QTest::addColumn<QString>("key");
+        const QString noSerial = QLatin1String(unreadableSerial);
+        QTest::newRow("serial, transport ignored")
+            << "8A7X0B2C4D" << std::optional<qint64>(3) << "8A7X0B2C4D";
+        QTest::newRow("serial, no transport")
+            << "8A7X0B2C4D" << std::optional<qint64>() << "8A7X0B2C4D";
+        QTest::newRow("no serial, transport")
+            << noSerial << std::optional<qint64>(2) << noSerial + "#2";
+        QTest::newRow("no serial, no transport")
+            << noSerial << std::optional<qint64>() << QString();
+        QTest::newRow("no serial, transport 0 is none")
+            << noSerial << std::optional<qint64>(0) << QString();
+    }
+    void samePhoneKey() {
+        QFETCH(QString, serial);
+        QFETCH(std::optional<qint64>, transport);
+        PhoneDevice device = phone(serial, "", "");
+        device.transportId = transport;
+        QTEST(::samePhoneKey(device), "key");
     }
 };
 
