@@ -8,6 +8,7 @@
 
 #include "PageScene.h"
 #include "PhoneLabels.h"
+#include "Shortcuts.h"
 
 #include <QAccessible>
 #include <QRegularExpression>
@@ -497,7 +498,8 @@ private slots:
         Announcements::words().clear();
         QAccessible::installUpdateHandler(&Announcements::record);
         scene.setState(state);
-        scene.settle();
+        // A progress card is news only once it has lasted a moment.
+        QTRY_VERIFY(!Announcements::words().isEmpty());
         scene.settle();
 
         QQuickItem* shown = scene.window()->contentItem();
@@ -613,11 +615,14 @@ private slots:
         QQuickItem* title = buttonNamed(scene.window(), section);
         QVERIFY(title);
         title->forceActiveFocus(Qt::TabFocusReason);
+        // Past the time in which a new card takes no key.
+        scene.useManualClock();
+        scene.elapse(resultSettleTime);
         Announcements::words().clear();
         QAccessible::installUpdateHandler(&Announcements::record);
-        QTest::keyClick(scene.window(), Qt::Key_Space);
+        tapKey(scene.window(), Qt::Key_Space);
         scene.settle();
-        QTest::keyClick(scene.window(), Qt::Key_Space);
+        tapKey(scene.window(), Qt::Key_Space);
         scene.settle();
         QAccessible::installUpdateHandler(nullptr);
         QTEST(Announcements::words(), "said");
