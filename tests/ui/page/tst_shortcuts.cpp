@@ -135,14 +135,16 @@ private slots:
             {K::returnKey, "Return"}, {K::modifiedReturnKey, "Shift+Return"}, {K::space, "Space"}};
         for (const auto& [key, keyName] : keys) {
             for (const S stage : {S::ready, S::appMissing, S::failure, S::noDevice}) {
-                const char* name = qPrintable(stageName(stage));
+                const QByteArray stageWord = stageName(stage).toUtf8();
+                const char* name = stageWord.constData();
                 QTest::addRow("%s, control, %s shown 399 ms", keyName, name)
                     << key << stage << false << false << true << 399 << A::none;
                 QTest::addRow("%s, control, %s shown 400 ms", keyName, name)
                     << key << stage << false << false << true << 400 << A::pressFocusedControl;
             }
             for (const S stage : {S::success, S::alreadyFixed}) {
-                const char* name = qPrintable(stageName(stage));
+                const QByteArray stageWord = stageName(stage).toUtf8();
+                const char* name = stageWord.constData();
                 for (const int shownFor : {399, 400, 1499})
                     QTest::addRow("%s, control, %s shown %d ms", keyName, name, shownFor)
                         << key << stage << false << false << true << shownFor << A::none;
